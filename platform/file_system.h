@@ -1,0 +1,156 @@
+#pragma once
+// Files and folders of the machine, addressed by Windows paths (ANSI), with Win32's results.
+//
+// A Windows path "C:\WINNT\system32\x.dll" maps to <drive C's host root>/WINNT/system32/x.dll; each
+// component is matched without case (an exact match first), "." and ".." are resolved as Windows does
+// and never climb above the drive root, and a short (8.3) alias is accepted wherever the long name is.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/process_table.h"
+#include "platform/win_error.h"
+
+namespace corvalis::platform {
+
+// Windows file attributes.
+inline constexpr std::uint32_t kAttrReadOnly = 0x01;
+inline constexpr std::uint32_t kAttrHidden = 0x02;
+inline constexpr std::uint32_t kAttrSystem = 0x04;
+inline constexpr std::uint32_t kAttrDirectory = 0x10;
+inline constexpr std::uint32_t kAttrArchive = 0x20;
+inline constexpr std::uint32_t kAttrNormal = 0x80;
+inline constexpr std::uint32_t kInvalidAttributes = 0xFFFFFFFF;
+
+// A FILETIME: 100-ns intervals since 1601-01-01 UTC.
+using FileTime = std::uint64_t;
+FileTime fileTimeFromSystem(std::chrono::system_clock::time_point t);
+std::chrono::system_clock::time_point systemFromFileTime(FileTime ft);
+
+// A broken-down local or UTC time, as SYSTEMTIME.
+struct SystemTime {
+  int year = 1601, month = 1, dayOfWeek = 0, day = 1, hour = 0, minute = 0, second = 0, milliseconds = 0;
+};
+// Conversions through the host's time zone (FileTimeToLocalFileTime + FileTimeToSystemTime).
+SystemTime localTimeOf(FileTime ft);
+FileTime fileTimeFromLocal(const SystemTime& local);
+
+struct FindData {
+  std::uint32_t attributes = 0;
+  FileTime creationTime = 0;
+  FileTime lastAccessTime = 0;
+  FileTime lastWriteTime = 0;
+  std::uint64_t size = 0;
+  std::string name;       // long name
+  std::string shortName;  // 8.3 alias, "" when the long name is a valid 8.3 name itself
+};
+
+struct ResolvedPath {
+  WinError error = kErrorSuccess;  // 0, or 3 (a folder on the way is missing), 123 (bad name), 21 (no medium)
+  std::filesystem::path host;      // the host path (the last component may not exist)
+  std::string windowsPath;         // full Windows path with the real case of every existing component
+  bool exists = false;
+};
+
+struct VolumeInfo {
+  std::string label;
+  std::uint32_t serial = 0;
+  std::uint32_t maxComponentLength = 255;
+  std::uint32_t flags = 0;
+  std::string fileSystem;
+};
+
+struct DiskSpace {
+  std::uint64_t freeBytesToCaller = 0;
+  std::uint64_t totalBytes = 0;
+  std::uint64_t totalFreeBytes = 0;
+  // The old call's view: 8 sectors of 512 bytes a cluster, counts capped as Windows does at 2 GB.
+  std::uint32_t sectorsPerCluster = 8;
+  std::uint32_t bytesPerSector = 512;
+  std::uint32_t freeClusters = 0;
+  std::uint32_t totalClusters = 0;
+};
+
+class FileSystem {
+ public:
+  // `processes` is consulted for files in use; it must outlive the file system.
+  FileSystem(const Machine& machine, const ProcessTable& processes);
+
+  // Windows path resolution; `currentFolder` completes relative paths (default: the drive's root of C:).
+  ResolvedPath resolve(std::string_view windowsPath) const;
+  // GetFullPathName: joins to the current folder, resolves "." and "..", keeps the case as given.
+  std::string fullPathName(std::string_view path) const;
+  // The Windows path of a host path inside some drive; nullopt outside every drive.
+  std::optional<std::string> windowsPathOf(const std::filesystem::path& host) const;
+
+  void setCurrentFolder(std::string_view windowsFolder) { currentFolder_ = fullPathName(windowsFolder); }
+  const std::string& currentFolder() const { return currentFolder_; }
+
+  // GetShortPathName: the 8.3 form of an existing path; nullopt (with error) when it does not exist.
+  std::optional<std::string> shortPathName(std::string_view path, WinError* error = nullptr) const;
+  // GetLongPathName: long names for a path that may use short aliases.
+  std::optional<std::string> longPathName(std::string_view path, WinError* error = nullptr) const;
+
+  // FindFirstFile/FindNextFile over one folder: `pattern` is the last component of the path and may
+  // hold "*" and "?"; several patterns may be joined by ";". Folders and files, "." and ".." first
+  // when the pattern matches them; other entries in name order ignoring case.
+  // Returns error 2/3 like FindFirstFile when nothing matches or the folder is missing.
+  std::vector<FindData> find(std::string_view pathWithPattern, WinError* error = nullptr) const;
+
+  // One entry's data (GetFileAttributesEx).
+  std::optional<FindData> stat(std::string_view path, WinError* error = nullptr) const;
+  std::uint32_t attributes(std::string_view path) const;  // kInvalidAttributes when missing
+  WinError setAttributes(std::string_view path, std::uint32_t attributes);
+  WinError setTimes(std::string_view path, std::optional<FileTime> creation, std::optional<FileTime> lastAccess,
+                    std::optional<FileTime> lastWrite);
+
+  // Whole-file reading and writing (CreateFile + ReadFile/WriteFile). Writing over a read-only file
+  // fails with 5, over a file in use with 32; a missing folder with 3.
+  WinError readFile(std::string_view path, std::string& data) const;
+  WinError writeFile(std::string_view path, std::string_view data, bool append = false);
+  // Opens a file for reading (a file in use can be read, as a loaded DLL can). Empty path on error.
+  std::filesystem::path hostPathForReading(std::string_view path, WinError* error = nullptr) const;
+
+  // CopyFile: overwrites unless failIfExists; keeps attributes and last-write time.
+  WinError copyFile(std::string_view from, std::string_view to, bool failIfExists = false);
+  // MoveFile (rename or move across drives); fails with 183 when the target exists.
+  WinError moveFile(std::string_view from, std::string_view to);
+  WinError deleteFile(std::string_view path);
+  WinError createDirectory(std::string_view path);
+  WinError removeDirectory(std::string_view path);
+  // MakeSureDirectoryPathExists: creates every folder of the path up to its last "\".
+  bool makeSureDirectoryPathExists(std::string_view path);
+  // SearchTreeForFile: first match of a bare file name anywhere below root (root first, then its
+  // folders in name order); nullopt when none.
+  std::optional<std::string> searchTreeForFile(std::string_view root, std::string_view name) const;
+
+  // Drives: GetDriveType (1 when the root does not exist), GetDiskFreeSpace(Ex), GetVolumeInformation.
+  DriveKind driveType(std::string_view root) const;
+  std::optional<DiskSpace> diskFreeSpace(std::string_view root, WinError* error = nullptr) const;
+  std::optional<VolumeInfo> volumeInformation(std::string_view root, WinError* error = nullptr) const;
+  // GetLogicalDriveStrings: "A:\", "C:\" ...
+  std::vector<std::string> logicalDrives() const;
+
+  // True when a program of the process table has the file loaded (writes fail with 32).
+  bool inUse(std::string_view path) const;
+
+  const Machine& machine() const { return machine_; }
+
+ private:
+  const Machine& machine_;
+  const ProcessTable& processes_;
+  std::string currentFolder_ = "C:\\";
+};
+
+// Windows' wildcard match of one name against one pattern ("*" any run, "?" one character or none at
+// the end, no case); "*.*" matches every name, also names without a dot.
+bool matchesPattern(std::string_view name, std::string_view pattern);
+// Splits "a;b ; c" into patterns, blanks around them ignored.
+std::vector<std::string> splitPatterns(std::string_view patterns);
+
+}  // namespace corvalis::platform

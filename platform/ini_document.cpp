@@ -1,0 +1,180 @@
+#include "platform/ini_document.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/codepage.h"
+
+namespace corvalis::platform {
+namespace {
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::optional<std::string> iniSectionName(std::string_view line) {
+  line = trim(line);
+  if (line.size() < 2 || line.front() != '[') return std::nullopt;
+  const auto close = line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return std::string(trim(line.substr(1, close - 1)));
+}
+
+bool splitIniLine(std::string_view line, std::string& key, std::string& value) {
+  const auto eq = line.find('=');
+  if (eq == std::string_view::npos) return false;
+  const auto k = trim(line.substr(0, eq));
+  if (k.empty() || k.front() == ';') return false;
+  key = std::string(k);
+  value = std::string(trim(line.substr(eq + 1)));
+  return true;
+}
+
+IniDocument IniDocument::parse(std::string_view text) {
+  IniDocument doc;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    auto line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    doc.lines_.emplace_back(line);
+    start = end + 1;
+  }
+  return doc;
+}
+
+bool IniDocument::load(const std::filesystem::path& file, IniDocument& out) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    out = IniDocument{};
+    return true;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  out = parse(text);
+  return true;
+}
+
+std::optional<std::string> IniDocument::get(std::string_view section, std::string_view key) const {
+  bool inSection = false;
+  for (const auto& line : lines_) {
+    if (auto name = iniSectionName(line)) {
+      inSection = ansiEqualNoCase(*name, section);
+      continue;
+    }
+    if (!inSection) continue;
+    std::string k, v;
+    if (splitIniLine(line, k, v) && ansiEqualNoCase(k, key)) {
+      if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+      return v;
+    }
+  }
+  return std::nullopt;
+}
+
+void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
+  const std::string newLine = std::string(key) + "=" + std::string(value);
+  bool inSection = false;
+  std::size_t insertAt = lines_.size();
+  bool found = false;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (auto name = iniSectionName(lines_[i])) {
+      if (inSection) break;  // end of our section
+      inSection = ansiEqualNoCase(*name, section);
+      if (inSection) {
+        found = true;
+        insertAt = i + 1;
+      }
+      continue;
+    }
+    if (!inSection) continue;
+    std::string k, v;
+    if (splitIniLine(lines_[i], k, v)) {
+      if (ansiEqualNoCase(k, key)) {
+        lines_[i] = newLine;
+        return;
+      }
+      insertAt = i + 1;
+    }
+  }
+  if (!found) {
+    lines_.push_back("[" + std::string(section) + "]");
+    lines_.push_back(newLine);
+    return;
+  }
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), newLine);
+}
+
+std::vector<std::string> IniDocument::sectionNames() const {
+  std::vector<std::string> names;
+  for (const auto& line : lines_)
+    if (auto name = iniSectionName(line)) names.push_back(*name);
+  return names;
+}
+
+bool IniDocument::hasSection(std::string_view section) const {
+  for (const auto& line : lines_)
+    if (auto name = iniSectionName(line); name && ansiEqualNoCase(*name, section)) return true;
+  return false;
+}
+
+std::vector<IniDocument::Entry> IniDocument::entries(std::string_view section) const {
+  std::vector<Entry> out;
+  bool inSection = false;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (auto name = iniSectionName(lines_[i])) {
+      inSection = ansiEqualNoCase(*name, section);
+      continue;
+    }
+    std::string k, v;
+    if (inSection && splitIniLine(lines_[i], k, v))
+      out.push_back({std::move(k), std::move(v), static_cast<int>(i + 1)});
+  }
+  return out;
+}
+
+std::string IniDocument::text() const {
+  std::string out;
+  for (const auto& line : lines_) {
+    out += line;
+    out += "\r\n";
+  }
+  return out;
+}
+
+bool IniDocument::save(const std::filesystem::path& file) const {
+  const std::string data = text();
+  auto tmp = file;
+  tmp += ".tmp~";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n <= 0) {
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  if (!synced || ::rename(tmp.c_str(), file.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace corvalis::platform

@@ -1,0 +1,118 @@
+#pragma once
+// The machine's registry with a Win32-shaped API, stored in registry.db (SQLite, WAL) so that several
+// programs can use one machine at once and every change is committed on its own.
+//
+// Names of keys and values are case-insensitive and case-preserving; values keep their type and raw
+// bytes. Subkeys enumerate in case-insensitive name order, values in the order they were created.
+// The predefined roots: HKEY_CLASSES_ROOT is HKEY_LOCAL_MACHINE\SOFTWARE\Classes and
+// HKEY_CURRENT_USER is HKEY_USERS\<user>, as on the NT family; HKEY_CURRENT_CONFIG is
+// HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Hardware Profiles\Current.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/win_error.h"
+
+struct sqlite3;
+
+namespace corvalis::platform {
+
+using HKey = std::uint32_t;
+inline constexpr HKey kHKeyClassesRoot = 0x80000000;
+inline constexpr HKey kHKeyCurrentUser = 0x80000001;
+inline constexpr HKey kHKeyLocalMachine = 0x80000002;
+inline constexpr HKey kHKeyUsers = 0x80000003;
+inline constexpr HKey kHKeyCurrentConfig = 0x80000005;
+inline constexpr HKey kHKeyDynData = 0x80000006;
+
+// Value types.
+inline constexpr std::uint32_t kRegNone = 0;
+inline constexpr std::uint32_t kRegSz = 1;
+inline constexpr std::uint32_t kRegExpandSz = 2;
+inline constexpr std::uint32_t kRegBinary = 3;
+inline constexpr std::uint32_t kRegDword = 4;
+inline constexpr std::uint32_t kRegDwordBigEndian = 5;
+inline constexpr std::uint32_t kRegLink = 6;
+inline constexpr std::uint32_t kRegMultiSz = 7;
+inline constexpr std::uint32_t kRegResourceList = 8;
+inline constexpr std::uint32_t kRegFullResourceDescriptor = 9;
+inline constexpr std::uint32_t kRegResourceRequirementsList = 10;
+
+inline constexpr WinError kErrorKeyDeleted = 1018;
+inline constexpr WinError kErrorBadPathName = 161;
+inline constexpr WinError kErrorCantOpenRegistry = 1009;  // ERROR_BADDB
+
+// "HKEY_LOCAL_MACHINE" or "HKLM" (no case) to a root handle; nullopt otherwise.
+std::optional<HKey> rootFromName(std::string_view name);
+const char* rootName(HKey root);  // "HKEY_LOCAL_MACHINE" ...; nullptr for a non-root handle
+
+struct RegKeyInfo {
+  std::uint32_t subKeys = 0;
+  std::uint32_t maxSubKeyLen = 0;
+  std::uint32_t values = 0;
+  std::uint32_t maxValueNameLen = 0;
+  std::uint32_t maxValueLen = 0;
+};
+
+class Registry {
+ public:
+  // Opens (creating when missing) the store; a file that exists but is not a registry store is an
+  // error (never replaced). `user` names HKEY_CURRENT_USER's key under HKEY_USERS.
+  static std::unique_ptr<Registry> open(const std::filesystem::path& db, std::string user, std::string& error);
+  ~Registry();
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+
+  // RegOpenKeyEx: 2 when a key on the way is missing; an empty subKey reopens the key itself.
+  WinError openKey(HKey parent, std::string_view subKey, HKey& result);
+  // RegCreateKey(Ex): opens or creates every missing key on the way.
+  WinError createKey(HKey parent, std::string_view subKey, HKey& result, bool* created = nullptr);
+  WinError closeKey(HKey key);
+
+  // RegQueryValueEx: type and raw bytes; an empty name is the key's default value. 2 when missing.
+  WinError queryValue(HKey key, std::string_view name, std::uint32_t* type, std::string* data);
+  // RegSetValueEx: stores the bytes as given (callers include any terminator they want).
+  WinError setValue(HKey key, std::string_view name, std::uint32_t type, std::string_view data);
+  // RegEnumKey(Ex): 259 past the last subkey.
+  WinError enumKey(HKey key, std::uint32_t index, std::string& name);
+  // RegEnumValue: 259 past the last value.
+  WinError enumValue(HKey key, std::uint32_t index, std::string& name, std::uint32_t* type, std::string* data);
+  WinError queryInfoKey(HKey key, RegKeyInfo& info);
+  // RegDeleteKey: deletes subKey of key (an empty subKey: key itself); 5 when it has subkeys.
+  WinError deleteKey(HKey key, std::string_view subKey);
+  WinError deleteValue(HKey key, std::string_view name);
+  // SHDeleteKey: the key with all its subkeys.
+  WinError deleteTree(HKey key, std::string_view subKey);
+
+  // The full path of an open key, "HKEY_LOCAL_MACHINE\SOFTWARE\..." with the stored case.
+  std::optional<std::string> keyPath(HKey key) const;
+
+ private:
+  Registry() = default;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Opens or creates a key by a full path and closes it when it goes out of scope.
+class RegKeyHandle {
+ public:
+  RegKeyHandle(Registry& reg, HKey key) : reg_(&reg), key_(key) {}
+  RegKeyHandle(RegKeyHandle&& other) noexcept : reg_(other.reg_), key_(other.key_) { other.key_ = 0; }
+  RegKeyHandle(const RegKeyHandle&) = delete;
+  RegKeyHandle& operator=(const RegKeyHandle&) = delete;
+  RegKeyHandle& operator=(RegKeyHandle&&) = delete;
+  ~RegKeyHandle() {
+    if (key_) reg_->closeKey(key_);
+  }
+  HKey get() const { return key_; }
+
+ private:
+  Registry* reg_;
+  HKey key_;
+};
+
+}  // namespace corvalis::platform

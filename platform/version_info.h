@@ -1,0 +1,26 @@
+#pragma once
+// Version resources of files on the machine: GetFileVersionInfoSize, GetFileVersionInfo,
+// VerQueryValue and VerLanguageName, over the PE reader.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace corvalis::platform {
+
+// The version block of a file: 0 / false when the file is missing, not a PE image or has no
+// RT_VERSION resource.
+std::uint32_t getFileVersionInfoSize(const FileSystem& files, std::string_view path);
+bool getFileVersionInfo(const FileSystem& files, std::string_view path, std::string& block);
+
+// VerQueryValue on a block from getFileVersionInfo: "\" gives the 52-byte VS_FIXEDFILEINFO,
+// "\VarFileInfo\Translation" the array of (language, code page) words, and
+// "\StringFileInfo\<lang><cp>\<name>" the string in Windows-1252 with its terminator.
+bool verQueryValue(const std::string& block, std::string_view subBlock, std::string& value);
+
+// VerLanguageName: the English name of a language id ("English (United States)" for 0x0409);
+// "Language Neutral" for 0.
+std::string verLanguageName(std::uint32_t languageId);
+
+}  // namespace corvalis::platform
