@@ -16,8 +16,8 @@ struct KindWord {
   const char* word;
 };
 constexpr KindWord kKindWords[] = {
-    {DriveKind::Fixed, "fixed"},   {DriveKind::Removable, "removable"},
-    {DriveKind::CdRom, "cdrom"},   {DriveKind::Remote, "network"},
+    {DriveKind::Fixed, "fixed"},     {DriveKind::Removable, "removable"},
+    {DriveKind::CdRom, "cdrom"},     {DriveKind::Remote, "network"},
     {DriveKind::RamDisk, "ramdisk"}, {DriveKind::NoRootDir, "unavailable"},
 };
 
@@ -90,7 +90,8 @@ bool Drive::hasMedia() const {
 }
 
 fs::path Machine::defaultFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "corvalis" / "machine";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return fs::path(xdg) / "corvalis" / "machine";
   const char* home = std::getenv("HOME");
   return fs::path(home && *home ? home : "/tmp") / ".local" / "share" / "corvalis" / "machine";
 }
@@ -150,11 +151,14 @@ std::optional<Machine> Machine::load(const fs::path& folder, std::string& error)
     if (e.key.size() != 1 || !std::isalpha(static_cast<unsigned char>(e.key[0])))
       return fail(e.line, "a drive is named by one letter, e.g. C=fixed NTFS drives/C");
     const auto parts = tokens(stripComment(e.value));
-    if (parts.size() < 3) return fail(e.line, "a drive needs kind, file system and folder, e.g. C=fixed NTFS drives/C");
+    if (parts.size() < 3)
+      return fail(e.line, "a drive needs kind, file system and folder, e.g. C=fixed NTFS drives/C");
     Drive drive;
     drive.letter = ansiUpper(e.key[0]);
     const auto kind = driveKindFromWord(parts[0]);
-    if (!kind) return fail(e.line, "unknown drive kind '" + parts[0] + "' (fixed removable cdrom network ramdisk unavailable)");
+    if (!kind)
+      return fail(e.line, "unknown drive kind '" + parts[0] +
+                              "' (fixed removable cdrom network ramdisk unavailable)");
     drive.kind = *kind;
     drive.fileSystem = parts[1] == "-" ? "" : ansiUpper(parts[1]);
     fs::path root(parts[2]);

@@ -28,7 +28,7 @@ const char* driveKindWord(DriveKind kind);
 struct Drive {
   char letter = 'C';  // upper case
   DriveKind kind = DriveKind::Fixed;
-  std::string fileSystem;  // as described; a removable or cdrom drive without media reports ""
+  std::string fileSystem;          // as described; a removable or cdrom drive without media reports ""
   std::filesystem::path hostRoot;  // absolute host folder holding the drive's files
   std::optional<std::uint64_t> freeBytes;  // overrides the host's free space when set
   std::string label;

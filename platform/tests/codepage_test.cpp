@@ -13,7 +13,9 @@ TEST(Codepage, RoundTripsWesternLettersAndSymbols) {
 }
 
 TEST(Codepage, UnmappableCharactersBecomeQuestionMarks) {
-  EXPECT_EQ(utf8ToAnsi("a\xE4\xB8\xAD" "b"), "a?b");  // a中b
+  EXPECT_EQ(utf8ToAnsi("a\xE4\xB8\xAD"
+                       "b"),
+            "a?b");  // a中b
 }
 
 TEST(Codepage, InvalidUtf8BytesPassThroughAsAnsi) {
