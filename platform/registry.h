@@ -9,7 +9,6 @@
 // HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Hardware Profiles\Current.
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +44,8 @@ inline constexpr std::uint32_t kRegResourceRequirementsList = 10;
 inline constexpr WinError kErrorKeyDeleted = 1018;
 inline constexpr WinError kErrorBadPathName = 161;
 inline constexpr WinError kErrorCantOpenRegistry = 1009;  // ERROR_BADDB
+// ERROR_REGISTRY_IO_FAILED: the store could not be read or written (locked too long, disk full, damaged).
+inline constexpr WinError kErrorRegistryIoFailed = 1016;
 
 // "HKEY_LOCAL_MACHINE" or "HKLM" (no case) to a root handle; nullopt otherwise.
 std::optional<HKey> rootFromName(std::string_view name);
@@ -62,7 +63,8 @@ class Registry {
  public:
   // Opens (creating when missing) the store; a file that exists but is not a registry store is an
   // error (never replaced). `user` names HKEY_CURRENT_USER's key under HKEY_USERS.
-  static std::unique_ptr<Registry> open(const std::filesystem::path& db, std::string user, std::string& error);
+  static std::unique_ptr<Registry> open(const std::filesystem::path& db, std::string user,
+                                        std::string& error);
   ~Registry();
   Registry(const Registry&) = delete;
   Registry& operator=(const Registry&) = delete;
@@ -74,21 +76,27 @@ class Registry {
   WinError closeKey(HKey key);
 
   // RegQueryValueEx: type and raw bytes; an empty name is the key's default value. 2 when missing.
+  // Either out-pointer may be null.
   WinError queryValue(HKey key, std::string_view name, std::uint32_t* type, std::string* data);
+  // RegQueryValueEx without a buffer: the type and the size of the data in bytes, no data.
+  WinError queryValueSize(HKey key, std::string_view name, std::uint32_t* type, std::uint32_t* size);
   // RegSetValueEx: stores the bytes as given (callers include any terminator they want).
   WinError setValue(HKey key, std::string_view name, std::uint32_t type, std::string_view data);
   // RegEnumKey(Ex): 259 past the last subkey.
   WinError enumKey(HKey key, std::uint32_t index, std::string& name);
   // RegEnumValue: 259 past the last value.
-  WinError enumValue(HKey key, std::uint32_t index, std::string& name, std::uint32_t* type, std::string* data);
+  WinError enumValue(HKey key, std::uint32_t index, std::string& name, std::uint32_t* type,
+                     std::string* data);
   WinError queryInfoKey(HKey key, RegKeyInfo& info);
   // RegDeleteKey: deletes subKey of key (an empty subKey: key itself); 5 when it has subkeys.
+  // The keys behind the predefined handles cannot be deleted (5).
   WinError deleteKey(HKey key, std::string_view subKey);
   WinError deleteValue(HKey key, std::string_view name);
-  // SHDeleteKey: the key with all its subkeys.
+  // SHDeleteKey: the key with all its subkeys; 5 when the tree holds a key behind a predefined handle.
   WinError deleteTree(HKey key, std::string_view subKey);
 
-  // The full path of an open key, "HKEY_LOCAL_MACHINE\SOFTWARE\..." with the stored case.
+  // The full path of an open key, "HKEY_LOCAL_MACHINE\SOFTWARE\..." with the stored case; the
+  // aliases are given by the key they stand for (HKEY_CLASSES_ROOT: "HKEY_LOCAL_MACHINE\SOFTWARE\Classes").
   std::optional<std::string> keyPath(HKey key) const;
 
  private:
@@ -97,7 +105,7 @@ class Registry {
   std::unique_ptr<Impl> impl_;
 };
 
-// Opens or creates a key by a full path and closes it when it goes out of scope.
+// Holds an open key and closes it when it goes out of scope.
 class RegKeyHandle {
  public:
   RegKeyHandle(Registry& reg, HKey key) : reg_(&reg), key_(key) {}

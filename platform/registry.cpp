@@ -1,0 +1,500 @@
+#include "platform/registry.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <map>
+#include <system_error>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/registry_db.h"
+
+namespace corvalis::platform {
+namespace {
+
+using registry_db::Connection;
+using registry_db::WriteTransaction;
+using KeyId = std::int64_t;
+
+// "CVRG" in the SQLite header marks a file as a registry store; anything else is refused, never reused.
+constexpr std::int64_t kApplicationId = 0x43565247;
+constexpr std::int64_t kSchemaVersion = 1;
+
+// The store's schema.
+//
+// keys: one row per key. The three real roots (HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_DYN_DATA) have
+//   parent NULL; the other predefined handles are aliases of keys below them. `name` holds the name's
+//   ANSI bytes as given (a blob, so no byte is reinterpreted); `name_fold` is its Windows-1252 upper
+//   case in UTF-8, which makes lookups case-insensitive and, ordered, gives the NT order of subkeys
+//   (upper-cased names compared by code point).
+// key_values: one row per value; `id` only grows (AUTOINCREMENT), so ordering by it is the order in
+//   which the values were created, and overwriting a value keeps its place.
+// Deleting a key deletes its rows explicitly; ids are never reused, so a handle to a deleted key can
+// never reach a key created later.
+constexpr const char* kSchema = R"sql(
+CREATE TABLE keys(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  parent INTEGER,
+  name BLOB NOT NULL,
+  name_fold TEXT NOT NULL);
+CREATE UNIQUE INDEX keys_by_name ON keys(parent, name_fold);
+CREATE TABLE key_values(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  key INTEGER NOT NULL,
+  name BLOB NOT NULL,
+  name_fold TEXT NOT NULL,
+  type INTEGER NOT NULL,
+  data BLOB NOT NULL);
+CREATE UNIQUE INDEX key_values_by_name ON key_values(key, name_fold);
+INSERT INTO keys(parent, name, name_fold) VALUES
+  (NULL, CAST('HKEY_LOCAL_MACHINE' AS BLOB), 'HKEY_LOCAL_MACHINE'),
+  (NULL, CAST('HKEY_USERS' AS BLOB), 'HKEY_USERS'),
+  (NULL, CAST('HKEY_DYN_DATA' AS BLOB), 'HKEY_DYN_DATA');
+)sql";
+
+constexpr const char* kCurrentConfigPath = "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current";
+constexpr const char* kClassesPath = "SOFTWARE\\Classes";
+
+struct RootNames {
+  HKey key;
+  const char* name;
+  const char* shortName;
+};
+constexpr std::array<RootNames, 6> kRoots = {{
+    {kHKeyClassesRoot, "HKEY_CLASSES_ROOT", "HKCR"},
+    {kHKeyCurrentUser, "HKEY_CURRENT_USER", "HKCU"},
+    {kHKeyLocalMachine, "HKEY_LOCAL_MACHINE", "HKLM"},
+    {kHKeyUsers, "HKEY_USERS", "HKU"},
+    {kHKeyCurrentConfig, "HKEY_CURRENT_CONFIG", "HKCC"},
+    {kHKeyDynData, "HKEY_DYN_DATA", "HKDD"},
+}};
+
+std::string fold(std::string_view name) { return ansiToUtf8(ansiUpper(name)); }
+
+// Splits a subkey path at "\". Leading separators are ignored and so is one trailing one, as Windows
+// does; an empty component inside the path ("a\\b") is a bad path name.
+WinError splitPath(std::string_view path, std::vector<std::string_view>& parts) {
+  parts.clear();
+  while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
+  if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+  while (!path.empty()) {
+    const auto sep = path.find('\\');
+    const auto part = path.substr(0, sep);
+    if (part.empty()) return kErrorBadPathName;
+    parts.push_back(part);
+    if (sep == std::string_view::npos) break;
+    path.remove_prefix(sep + 1);
+  }
+  return kErrorSuccess;
+}
+
+bool isPredefined(HKey key) {
+  for (const auto& root : kRoots)
+    if (root.key == key) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<HKey> rootFromName(std::string_view name) {
+  for (const auto& root : kRoots)
+    if (ansiEqualNoCase(name, root.name) || ansiEqualNoCase(name, root.shortName)) return root.key;
+  return std::nullopt;
+}
+
+const char* rootName(HKey root) {
+  for (const auto& entry : kRoots)
+    if (entry.key == root) return entry.name;
+  return nullptr;
+}
+
+struct Registry::Impl {
+  std::unique_ptr<Connection> db;
+  std::map<HKey, KeyId> handles;  // open handles and the predefined ones
+  HKey nextHandle = 1;
+  std::vector<KeyId> protectedKeys;  // the keys behind the predefined handles
+
+  // The key id behind a handle; nullopt for a handle that is not open.
+  std::optional<KeyId> idOf(HKey key) const {
+    const auto it = handles.find(key);
+    if (it == handles.end()) return std::nullopt;
+    return it->second;
+  }
+
+  bool keyExists(KeyId id) {
+    auto st = db->prepare("SELECT 1 FROM keys WHERE id = ?1");
+    return st.bind(1, id).step() == SQLITE_ROW;
+  }
+
+  // What a lookup that found nothing means: 2 under a live key, 1018 under a deleted one, or a failure
+  // of the store.
+  WinError missing(KeyId id) {
+    auto st = db->prepare("SELECT 1 FROM keys WHERE id = ?1");
+    const int rc = st.bind(1, id).step();
+    if (rc == SQLITE_ROW) return kErrorFileNotFound;
+    if (rc == SQLITE_DONE) return kErrorKeyDeleted;
+    return kErrorRegistryIoFailed;
+  }
+
+  // The child of `parent` named `name` (no case); 0 when there is none, -1 when the store failed.
+  KeyId child(KeyId parent, std::string_view name) {
+    auto st = db->prepare("SELECT id FROM keys WHERE parent = ?1 AND name_fold = ?2");
+    const int rc = st.bind(1, parent).bindText(2, fold(name)).step();
+    if (rc == SQLITE_ROW) return st.integer(0);
+    return rc == SQLITE_DONE ? 0 : -1;
+  }
+
+  KeyId insertKey(KeyId parent, std::string_view name) {
+    auto st = db->prepare("INSERT INTO keys(parent, name, name_fold) VALUES(?1, ?2, ?3)");
+    if (!st.bind(1, parent).bindBlob(2, name).bindText(3, fold(name)).run()) return -1;
+    return db->lastInsertId();
+  }
+
+  // Walks a path from a key; with `create`, missing keys are made (the caller holds a write
+  // transaction). `created` tells whether the last key was new.
+  WinError walk(KeyId from, std::string_view path, bool create, KeyId& result, bool* created) {
+    std::vector<std::string_view> parts;
+    if (const WinError err = splitPath(path, parts)) return err;
+    if (created != nullptr) *created = false;
+    KeyId id = from;
+    if (parts.empty() && !keyExists(id)) return kErrorKeyDeleted;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const std::string_view part = parts[i];
+      KeyId next = child(id, part);
+      if (next < 0) return kErrorRegistryIoFailed;
+      if (next == 0) {
+        if (!create) return missing(id);
+        if (id == from && !keyExists(id)) return kErrorKeyDeleted;
+        next = insertKey(id, part);
+        if (next < 0) return kErrorRegistryIoFailed;
+        if (created != nullptr) *created = i + 1 == parts.size();
+      }
+      id = next;
+    }
+    result = id;
+    return kErrorSuccess;
+  }
+
+  HKey newHandle(KeyId id) {
+    while (handles.count(nextHandle) != 0 || nextHandle == 0 || isPredefined(nextHandle)) ++nextHandle;
+    const HKey handle = nextHandle++;
+    handles[handle] = id;
+    return handle;
+  }
+
+  // The full path of a key from its root, with the stored case; empty when the key is gone.
+  std::string pathOf(KeyId id) {
+    std::vector<std::string> names;
+    while (true) {
+      auto st = db->prepare("SELECT parent, name FROM keys WHERE id = ?1");
+      if (st.bind(1, id).step() != SQLITE_ROW) return {};
+      names.push_back(st.bytes(1));
+      const KeyId parent = st.integer(0);
+      if (parent == 0) break;
+      id = parent;
+    }
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+      if (!path.empty()) path += '\\';
+      path += *it;
+    }
+    return path;
+  }
+
+  // True when deleting `id` would take a key behind a predefined handle with it.
+  bool holdsProtected(KeyId id) {
+    for (KeyId key : protectedKeys) {
+      while (key != 0) {
+        if (key == id) return true;
+        auto st = db->prepare("SELECT parent FROM keys WHERE id = ?1");
+        if (st.bind(1, key).step() != SQLITE_ROW) break;
+        key = st.integer(0);
+      }
+    }
+    return false;
+  }
+
+  bool hasSubkeys(KeyId id, bool& ok) {
+    auto st = db->prepare("SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1");
+    const int rc = st.bind(1, id).step();
+    ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
+    return rc == SQLITE_ROW;
+  }
+
+  bool deleteSubtree(KeyId id) {
+    auto values = db->prepare(
+        "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = "
+        "tree.id) DELETE FROM key_values WHERE key IN tree");
+    if (!values.bind(1, id).run()) return false;
+    auto keys = db->prepare(
+        "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = "
+        "tree.id) DELETE FROM keys WHERE id IN tree");
+    return keys.bind(1, id).run();
+  }
+
+  // Creates the store's tables in a new (empty) file, or finds them made meanwhile by another program.
+  bool initialise(std::string& error) {
+    WriteTransaction tx(*db);
+    bool ok = false;
+    const auto app = db->queryInteger("PRAGMA application_id", ok);
+    if (!tx.begun() || !ok) {
+      error = db->message();
+      return false;
+    }
+    if (app == kApplicationId) return true;
+    const auto objects = db->queryInteger("SELECT count(*) FROM sqlite_schema", ok);
+    if (!ok || objects != 0 || app != 0) {
+      error = "is not a registry store";
+      return false;
+    }
+    const std::string pragmas = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                                "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+    if (!db->exec(kSchema) || !db->exec(pragmas.c_str()) || !tx.commit()) {
+      error = db->message();
+      return false;
+    }
+    return true;
+  }
+
+  // Resolves the predefined handles, creating the keys the aliases stand for when missing.
+  bool resolveRoots(const std::string& user) {
+    const auto root = [&](const char* name) {
+      auto st = db->prepare("SELECT id FROM keys WHERE parent IS NULL AND name_fold = ?1");
+      return st.bindText(1, name).step() == SQLITE_ROW ? st.integer(0) : KeyId{0};
+    };
+    const KeyId machine = root("HKEY_LOCAL_MACHINE");
+    const KeyId users = root("HKEY_USERS");
+    const KeyId dyn = root("HKEY_DYN_DATA");
+    if (machine == 0 || users == 0 || dyn == 0) return false;
+    WriteTransaction tx(*db);
+    if (!tx.begun()) return false;
+    KeyId classes = 0, currentUser = 0, currentConfig = 0;
+    if (walk(machine, kClassesPath, true, classes, nullptr) != kErrorSuccess ||
+        walk(users, user, true, currentUser, nullptr) != kErrorSuccess ||
+        walk(machine, kCurrentConfigPath, true, currentConfig, nullptr) != kErrorSuccess || !tx.commit())
+      return false;
+    handles[kHKeyLocalMachine] = machine;
+    handles[kHKeyUsers] = users;
+    handles[kHKeyDynData] = dyn;
+    handles[kHKeyClassesRoot] = classes;
+    handles[kHKeyCurrentUser] = currentUser;
+    handles[kHKeyCurrentConfig] = currentConfig;
+    protectedKeys = {machine, users, dyn, classes, currentUser, currentConfig};
+    return true;
+  }
+};
+
+std::unique_ptr<Registry> Registry::open(const std::filesystem::path& db, std::string user,
+                                         std::string& error) {
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(db, ec);
+  // An empty file holds nothing to lose (a store whose creation was cut short), so it is set up anew.
+  const bool empty =
+      existed && std::filesystem::is_regular_file(db, ec) && std::filesystem::file_size(db, ec) == 0;
+  const std::string where = db.string() + ": ";
+  auto impl = std::make_unique<Impl>();
+  impl->db = Connection::open(db, !existed, error);
+  if (!impl->db) {
+    error = where + "the registry cannot be opened (" + error + ")";
+    return nullptr;
+  }
+  impl->db->exec("PRAGMA busy_timeout = 10000");
+  bool ok = false;
+  const auto app = impl->db->queryInteger("PRAGMA application_id", ok);
+  if (!ok) {
+    error = where + "the registry cannot be opened (" + impl->db->message() + "); it was left as it is";
+    return nullptr;
+  }
+  if (app != kApplicationId) {
+    if (existed && !empty) {
+      error = where + "this file is not a registry store; it was left as it is";
+      return nullptr;
+    }
+    if (!impl->initialise(error)) {
+      error = where + "the registry cannot be created (" + error + ")";
+      return nullptr;
+    }
+  }
+  const auto version = impl->db->queryInteger("PRAGMA user_version", ok);
+  if (!ok || version > kSchemaVersion) {
+    error = where + "the registry was written by a newer version of this program; it was left as it is";
+    return nullptr;
+  }
+  // WAL lets readers and one writer work at once; NORMAL sync keeps every commit across a program crash.
+  if (!impl->db->exec("PRAGMA journal_mode = WAL") || !impl->db->exec("PRAGMA synchronous = NORMAL")) {
+    error = where + "the registry cannot be opened (" + impl->db->message() + ")";
+    return nullptr;
+  }
+  if (user.empty()) user = ".DEFAULT";
+  if (!impl->resolveRoots(user)) {
+    error = where + "the registry's root keys cannot be read (" + impl->db->message() + ")";
+    return nullptr;
+  }
+  std::unique_ptr<Registry> reg(new Registry());
+  reg->impl_ = std::move(impl);
+  return reg;
+}
+
+Registry::~Registry() = default;
+
+WinError Registry::openKey(HKey parent, std::string_view subKey, HKey& result) {
+  const auto from = impl_->idOf(parent);
+  if (!from) return kErrorInvalidHandle;
+  KeyId id = 0;
+  if (const WinError err = impl_->walk(*from, subKey, false, id, nullptr)) return err;
+  result = isPredefined(parent) && id == *from ? parent : impl_->newHandle(id);
+  return kErrorSuccess;
+}
+
+WinError Registry::createKey(HKey parent, std::string_view subKey, HKey& result, bool* created) {
+  const auto from = impl_->idOf(parent);
+  if (!from) return kErrorInvalidHandle;
+  WriteTransaction tx(*impl_->db);
+  if (!tx.begun()) return kErrorRegistryIoFailed;
+  KeyId id = 0;
+  if (const WinError err = impl_->walk(*from, subKey, true, id, created)) return err;
+  if (!tx.commit()) return kErrorRegistryIoFailed;
+  result = isPredefined(parent) && id == *from ? parent : impl_->newHandle(id);
+  return kErrorSuccess;
+}
+
+WinError Registry::closeKey(HKey key) {
+  if (isPredefined(key)) return kErrorSuccess;
+  return impl_->handles.erase(key) != 0 ? kErrorSuccess : kErrorInvalidHandle;
+}
+
+WinError Registry::queryValue(HKey key, std::string_view name, std::uint32_t* type, std::string* data) {
+  const auto id = impl_->idOf(key);
+  if (!id) return kErrorInvalidHandle;
+  auto st = impl_->db->prepare("SELECT type, data FROM key_values WHERE key = ?1 AND name_fold = ?2");
+  const int rc = st.bind(1, *id).bindText(2, fold(name)).step();
+  if (rc == SQLITE_DONE) return impl_->missing(*id);
+  if (rc != SQLITE_ROW) return kErrorRegistryIoFailed;
+  if (type != nullptr) *type = static_cast<std::uint32_t>(st.integer(0));
+  if (data != nullptr) *data = st.bytes(1);
+  return kErrorSuccess;
+}
+
+WinError Registry::queryValueSize(HKey key, std::string_view name, std::uint32_t* type, std::uint32_t* size) {
+  const auto id = impl_->idOf(key);
+  if (!id) return kErrorInvalidHandle;
+  auto st = impl_->db->prepare("SELECT type, length(data) FROM key_values WHERE key = ?1 AND name_fold = ?2");
+  const int rc = st.bind(1, *id).bindText(2, fold(name)).step();
+  if (rc == SQLITE_DONE) return impl_->missing(*id);
+  if (rc != SQLITE_ROW) return kErrorRegistryIoFailed;
+  if (type != nullptr) *type = static_cast<std::uint32_t>(st.integer(0));
+  if (size != nullptr) *size = static_cast<std::uint32_t>(st.integer(1));
+  return kErrorSuccess;
+}
+
+WinError Registry::setValue(HKey key, std::string_view name, std::uint32_t type, std::string_view data) {
+  const auto id = impl_->idOf(key);
+  if (!id) return kErrorInvalidHandle;
+  // One statement is one transaction: the value is written only while its key still exists, and an
+  // overwritten value keeps its row (its place in the enumeration and the case of its name).
+  auto st = impl_->db->prepare(
+      "INSERT INTO key_values(key, name, name_fold, type, data) SELECT ?1, ?2, ?3, ?4, ?5 WHERE EXISTS "
+      "(SELECT 1 FROM keys WHERE id = ?1) ON CONFLICT(key, name_fold) DO UPDATE SET type = excluded.type, "
+      "data = excluded.data");
+  if (!st.bind(1, *id).bindBlob(2, name).bindText(3, fold(name)).bind(4, type).bindBlob(5, data).run())
+    return kErrorRegistryIoFailed;
+  return impl_->db->changes() == 0 ? kErrorKeyDeleted : kErrorSuccess;
+}
+
+WinError Registry::enumKey(HKey key, std::uint32_t index, std::string& name) {
+  const auto id = impl_->idOf(key);
+  if (!id) return kErrorInvalidHandle;
+  auto st =
+      impl_->db->prepare("SELECT name FROM keys WHERE parent = ?1 ORDER BY name_fold LIMIT 1 OFFSET ?2");
+  const int rc = st.bind(1, *id).bind(2, index).step();
+  if (rc == SQLITE_ROW) {
+    name = st.bytes(0);
+    return kErrorSuccess;
+  }
+  if (rc != SQLITE_DONE) return kErrorRegistryIoFailed;
+  const WinError err = impl_->missing(*id);
+  return err == kErrorFileNotFound ? kErrorNoMoreItems : err;
+}
+
+WinError Registry::enumValue(HKey key, std::uint32_t index, std::string& name, std::uint32_t* type,
+                             std::string* data) {
+  const auto id = impl_->idOf(key);
+  if (!id) return kErrorInvalidHandle;
+  auto st = impl_->db->prepare(
+      "SELECT name, type, data FROM key_values WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2");
+  const int rc = st.bind(1, *id).bind(2, index).step();
+  if (rc == SQLITE_ROW) {
+    name = st.bytes(0);
+    if (type != nullptr) *type = static_cast<std::uint32_t>(st.integer(1));
+    if (data != nullptr) *data = st.bytes(2);
+    return kErrorSuccess;
+  }
+  if (rc != SQLITE_DONE) return kErrorRegistryIoFailed;
+  const WinError err = impl_->missing(*id);
+  return err == kErrorFileNotFound ? kErrorNoMoreItems : err;
+}
+
+WinError Registry::queryInfoKey(HKey key, RegKeyInfo& info) {
+  const auto id = impl_->idOf(key);
+  if (!id) return kErrorInvalidHandle;
+  if (!impl_->keyExists(*id)) return kErrorKeyDeleted;
+  auto keys =
+      impl_->db->prepare("SELECT count(*), coalesce(max(length(name)), 0) FROM keys WHERE parent = ?1");
+  if (keys.bind(1, *id).step() != SQLITE_ROW) return kErrorRegistryIoFailed;
+  auto values = impl_->db->prepare(
+      "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(data)), 0) FROM key_values WHERE "
+      "key = ?1");
+  if (values.bind(1, *id).step() != SQLITE_ROW) return kErrorRegistryIoFailed;
+  info.subKeys = static_cast<std::uint32_t>(keys.integer(0));
+  info.maxSubKeyLen = static_cast<std::uint32_t>(keys.integer(1));
+  info.values = static_cast<std::uint32_t>(values.integer(0));
+  info.maxValueNameLen = static_cast<std::uint32_t>(values.integer(1));
+  info.maxValueLen = static_cast<std::uint32_t>(values.integer(2));
+  return kErrorSuccess;
+}
+
+WinError Registry::deleteKey(HKey key, std::string_view subKey) {
+  const auto from = impl_->idOf(key);
+  if (!from) return kErrorInvalidHandle;
+  WriteTransaction tx(*impl_->db);
+  if (!tx.begun()) return kErrorRegistryIoFailed;
+  KeyId id = 0;
+  if (const WinError err = impl_->walk(*from, subKey, false, id, nullptr)) return err;
+  if (impl_->holdsProtected(id)) return kErrorAccessDenied;
+  bool ok = false;
+  // The NT family deletes only a key without subkeys.
+  if (impl_->hasSubkeys(id, ok)) return kErrorAccessDenied;
+  if (!ok || !impl_->deleteSubtree(id) || !tx.commit()) return kErrorRegistryIoFailed;
+  return kErrorSuccess;
+}
+
+WinError Registry::deleteValue(HKey key, std::string_view name) {
+  const auto id = impl_->idOf(key);
+  if (!id) return kErrorInvalidHandle;
+  auto st = impl_->db->prepare("DELETE FROM key_values WHERE key = ?1 AND name_fold = ?2");
+  if (!st.bind(1, *id).bindText(2, fold(name)).run()) return kErrorRegistryIoFailed;
+  return impl_->db->changes() == 0 ? impl_->missing(*id) : kErrorSuccess;
+}
+
+WinError Registry::deleteTree(HKey key, std::string_view subKey) {
+  const auto from = impl_->idOf(key);
+  if (!from) return kErrorInvalidHandle;
+  WriteTransaction tx(*impl_->db);
+  if (!tx.begun()) return kErrorRegistryIoFailed;
+  KeyId id = 0;
+  if (const WinError err = impl_->walk(*from, subKey, false, id, nullptr)) return err;
+  if (impl_->holdsProtected(id)) return kErrorAccessDenied;
+  if (!impl_->deleteSubtree(id) || !tx.commit()) return kErrorRegistryIoFailed;
+  return kErrorSuccess;
+}
+
+std::optional<std::string> Registry::keyPath(HKey key) const {
+  const auto id = impl_->idOf(key);
+  if (!id) return std::nullopt;
+  std::string path = impl_->pathOf(*id);
+  if (path.empty()) return std::nullopt;
+  return path;
+}
+
+}  // namespace corvalis::platform

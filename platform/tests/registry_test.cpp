@@ -1,0 +1,327 @@
+#include "platform/registry.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace corvalis::platform {
+namespace {
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "registry_test_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    reg_ = openStore();
+    ASSERT_NE(reg_, nullptr);
+  }
+  void TearDown() override {
+    reg_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  std::filesystem::path dbPath() const { return folder_ / "registry.db"; }
+  std::unique_ptr<Registry> openStore(const std::string& user = "Administrator") {
+    std::string error;
+    auto reg = Registry::open(dbPath(), user, error);
+    EXPECT_NE(reg, nullptr) << error;
+    return reg;
+  }
+  HKey create(HKey root, std::string_view path, Registry* reg = nullptr) {
+    HKey key = 0;
+    EXPECT_EQ((reg ? reg : reg_.get())->createKey(root, path, key), kErrorSuccess) << path;
+    return key;
+  }
+  std::vector<std::string> subkeys(HKey key) {
+    std::vector<std::string> names;
+    std::string name;
+    for (std::uint32_t i = 0; reg_->enumKey(key, i, name) == kErrorSuccess; ++i) names.push_back(name);
+    return names;
+  }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<Registry> reg_;
+};
+
+TEST_F(RegistryTest, KeyNamesIgnoreCaseAndKeepTheirCase) {
+  bool created = false;
+  HKey key = 0;
+  ASSERT_EQ(reg_->createKey(kHKeyLocalMachine, "SOFTWARE\\MyVendor\\Tool", key, &created), kErrorSuccess);
+  EXPECT_TRUE(created);
+  HKey again = 0;
+  ASSERT_EQ(reg_->createKey(kHKeyLocalMachine, "software\\MYVENDOR\\tool", again, &created), kErrorSuccess);
+  EXPECT_FALSE(created);
+  EXPECT_EQ(reg_->keyPath(again).value_or(""), "HKEY_LOCAL_MACHINE\\SOFTWARE\\MyVendor\\Tool");
+
+  HKey opened = 0;
+  ASSERT_EQ(reg_->openKey(kHKeyLocalMachine, "\\Software\\myvendor\\TOOL\\", opened), kErrorSuccess);
+  EXPECT_EQ(reg_->keyPath(opened), reg_->keyPath(key));
+  // Upper case of Windows-1252 letters beyond ASCII counts too.
+  create(kHKeyLocalMachine, "SOFTWARE\\\xE9t\xE9");
+  EXPECT_EQ(reg_->openKey(kHKeyLocalMachine, "software\\\xC9T\xC9", opened), kErrorSuccess);
+}
+
+TEST_F(RegistryTest, ValueNamesIgnoreCaseAndOverwriteKeepsTheFirstName) {
+  const HKey key = create(kHKeyCurrentUser, "Software\\Test");
+  ASSERT_EQ(reg_->setValue(key, "Color", kRegSz, std::string("red\0", 4)), kErrorSuccess);
+  ASSERT_EQ(reg_->setValue(key, "COLOR", kRegSz, std::string("blue\0", 5)), kErrorSuccess);
+  std::string name, data;
+  std::uint32_t type = 0;
+  ASSERT_EQ(reg_->enumValue(key, 0, name, &type, &data), kErrorSuccess);
+  EXPECT_EQ(name, "Color");
+  EXPECT_EQ(data, std::string("blue\0", 5));
+  EXPECT_EQ(reg_->enumValue(key, 1, name, &type, &data), kErrorNoMoreItems);
+}
+
+TEST_F(RegistryTest, ValuesKeepTypeAndRawBytes) {
+  const HKey key = create(kHKeyLocalMachine, "SOFTWARE\\Types");
+  struct Case {
+    const char* name;
+    std::uint32_t type;
+    std::string data;
+  };
+  const std::vector<Case> cases = {
+      {"", kRegSz, std::string("default\0", 8)},
+      {"sz", kRegSz, std::string("a\xE9z\0", 4)},
+      {"expand", kRegExpandSz, std::string("%SystemRoot%\\x.dll\0", 19)},
+      {"binary", kRegBinary, std::string("\x00\xFF\x10\x00", 4)},
+      {"dword", kRegDword, std::string("\xFF\xFF\xFF\xFF", 4)},
+      {"multi", kRegMultiSz, std::string("one\0two\0\0", 9)},
+      {"none-empty", kRegNone, std::string()},
+      {"odd type", 0x12345, std::string("x")},
+  };
+  for (const auto& c : cases) ASSERT_EQ(reg_->setValue(key, c.name, c.type, c.data), kErrorSuccess) << c.name;
+  auto other = openStore();
+  HKey same = 0;
+  ASSERT_EQ(other->openKey(kHKeyLocalMachine, "SOFTWARE\\Types", same), kErrorSuccess);
+  for (const auto& c : cases) {
+    std::uint32_t type = 0, size = 99;
+    std::string data = "junk";
+    ASSERT_EQ(other->queryValue(same, c.name, &type, &data), kErrorSuccess) << c.name;
+    EXPECT_EQ(type, c.type) << c.name;
+    EXPECT_EQ(data, c.data) << c.name;
+    ASSERT_EQ(other->queryValueSize(same, c.name, &type, &size), kErrorSuccess) << c.name;
+    EXPECT_EQ(size, c.data.size()) << c.name;
+  }
+}
+
+TEST_F(RegistryTest, SubkeysEnumerateInCaseInsensitiveOrderValuesInCreationOrder) {
+  const HKey key = create(kHKeyLocalMachine, "SOFTWARE\\Order");
+  for (const char* name : {"beta", "Alpha", "_under", "GAMMA", "alpha2", "10", "9"}) create(key, name);
+  EXPECT_EQ(subkeys(key),
+            (std::vector<std::string>{"10", "9", "Alpha", "alpha2", "beta", "GAMMA", "_under"}));
+
+  for (const char* name : {"zeta", "Alpha", "mid"})
+    ASSERT_EQ(reg_->setValue(key, name, kRegDword, "1234"), 0u);
+  ASSERT_EQ(reg_->setValue(key, "ALPHA", kRegDword, "5678"), kErrorSuccess);  // rewrite keeps the place
+  std::vector<std::string> names;
+  std::string name;
+  for (std::uint32_t i = 0; reg_->enumValue(key, i, name, nullptr, nullptr) == kErrorSuccess; ++i)
+    names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"zeta", "Alpha", "mid"}));
+}
+
+TEST_F(RegistryTest, QueryInfoCountsAndMeasures) {
+  const HKey key = create(kHKeyLocalMachine, "SOFTWARE\\Info");
+  create(key, "ab");
+  create(key, "abcdef");
+  ASSERT_EQ(reg_->setValue(key, "v", kRegBinary, std::string(10, 'x')), kErrorSuccess);
+  ASSERT_EQ(reg_->setValue(key, "longer", kRegSz, "ab"), kErrorSuccess);
+  RegKeyInfo info;
+  ASSERT_EQ(reg_->queryInfoKey(key, info), kErrorSuccess);
+  EXPECT_EQ(info.subKeys, 2u);
+  EXPECT_EQ(info.maxSubKeyLen, 6u);
+  EXPECT_EQ(info.values, 2u);
+  EXPECT_EQ(info.maxValueNameLen, 6u);
+  EXPECT_EQ(info.maxValueLen, 10u);
+}
+
+TEST_F(RegistryTest, ErrorCodesAreWin32s) {
+  const HKey key = create(kHKeyLocalMachine, "SOFTWARE\\Codes");
+  HKey out = 0;
+  std::string name;
+  EXPECT_EQ(reg_->openKey(kHKeyLocalMachine, "SOFTWARE\\Missing\\Deeper", out), kErrorFileNotFound);
+  EXPECT_EQ(reg_->queryValue(key, "nothing", nullptr, nullptr), kErrorFileNotFound);
+  EXPECT_EQ(reg_->deleteValue(key, "nothing"), kErrorFileNotFound);
+  EXPECT_EQ(reg_->deleteKey(key, "nothing"), kErrorFileNotFound);
+  EXPECT_EQ(reg_->deleteTree(key, "nothing"), kErrorFileNotFound);
+  EXPECT_EQ(reg_->enumKey(key, 0, name), kErrorNoMoreItems);
+  EXPECT_EQ(reg_->enumValue(key, 0, name, nullptr, nullptr), kErrorNoMoreItems);
+  EXPECT_EQ(reg_->createKey(key, "a\\\\b", out), kErrorBadPathName);
+  EXPECT_EQ(reg_->queryValue(12345, "x", nullptr, nullptr), kErrorInvalidHandle);
+  EXPECT_EQ(reg_->closeKey(12345), kErrorInvalidHandle);
+  EXPECT_EQ(reg_->closeKey(key), kErrorSuccess);
+  EXPECT_EQ(reg_->queryValue(key, "x", nullptr, nullptr), kErrorInvalidHandle);
+}
+
+TEST_F(RegistryTest, DeletingAKeyWithSubkeysIsDeniedDeleteTreeTakesAll) {
+  const HKey key = create(kHKeyLocalMachine, "SOFTWARE\\Tree");
+  create(key, "a\\b\\c");
+  create(key, "d");
+  ASSERT_EQ(reg_->setValue(key, "v", kRegSz, "x"), kErrorSuccess);
+  EXPECT_EQ(reg_->deleteKey(kHKeyLocalMachine, "SOFTWARE\\Tree"), kErrorAccessDenied);
+  EXPECT_EQ(reg_->deleteKey(key, "d"), kErrorSuccess);
+  EXPECT_EQ(subkeys(key), std::vector<std::string>{"a"});
+  EXPECT_EQ(reg_->deleteTree(kHKeyLocalMachine, "SOFTWARE\\Tree"), kErrorSuccess);
+  HKey out = 0;
+  EXPECT_EQ(reg_->openKey(kHKeyLocalMachine, "SOFTWARE\\Tree", out), kErrorFileNotFound);
+  // A handle to the deleted key tells so, and its rows are gone: recreating starts empty.
+  EXPECT_EQ(reg_->queryValue(key, "v", nullptr, nullptr), kErrorKeyDeleted);
+  EXPECT_EQ(reg_->setValue(key, "v", kRegSz, "x"), kErrorKeyDeleted);
+  EXPECT_EQ(reg_->createKey(key, "again", out), kErrorKeyDeleted);
+  const HKey fresh = create(kHKeyLocalMachine, "SOFTWARE\\Tree");
+  RegKeyInfo info;
+  ASSERT_EQ(reg_->queryInfoKey(fresh, info), kErrorSuccess);
+  EXPECT_EQ(info.subKeys + info.values, 0u);
+}
+
+TEST_F(RegistryTest, KeysBehindPredefinedHandlesCannotBeDeleted) {
+  EXPECT_EQ(reg_->deleteKey(kHKeyCurrentUser, ""), kErrorAccessDenied);
+  EXPECT_EQ(reg_->deleteTree(kHKeyLocalMachine, "SOFTWARE"), kErrorAccessDenied);
+  EXPECT_EQ(reg_->deleteTree(kHKeyClassesRoot, ""), kErrorAccessDenied);
+  HKey out = 0;
+  EXPECT_EQ(reg_->openKey(kHKeyLocalMachine, "SOFTWARE\\Classes", out), kErrorSuccess);
+}
+
+TEST_F(RegistryTest, ClassesRootAndCurrentUserAreAliases) {
+  const HKey ext = create(kHKeyClassesRoot, ".txt");
+  ASSERT_EQ(reg_->setValue(ext, "", kRegSz, std::string("txtfile\0", 8)), kErrorSuccess);
+  HKey same = 0;
+  ASSERT_EQ(reg_->openKey(kHKeyLocalMachine, "SOFTWARE\\Classes\\.TXT", same), kErrorSuccess);
+  std::string data;
+  ASSERT_EQ(reg_->queryValue(same, "", nullptr, &data), kErrorSuccess);
+  EXPECT_EQ(data, std::string("txtfile\0", 8));
+
+  create(kHKeyCurrentUser, "Control Panel\\International");
+  EXPECT_EQ(reg_->openKey(kHKeyUsers, "administrator\\Control Panel\\International", same), kErrorSuccess);
+  EXPECT_EQ(reg_->keyPath(kHKeyCurrentUser).value_or(""), "HKEY_USERS\\Administrator");
+  EXPECT_EQ(reg_->keyPath(kHKeyCurrentConfig).value_or(""),
+            "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current");
+  // Another user of the same machine has a key of its own.
+  auto guest = openStore("Guest");
+  create(kHKeyCurrentUser, "Only Guest", guest.get());
+  EXPECT_EQ(reg_->openKey(kHKeyCurrentUser, "Only Guest", same), kErrorFileNotFound);
+}
+
+TEST_F(RegistryTest, RootNamesBothWays) {
+  EXPECT_EQ(rootFromName("hkey_local_machine"), kHKeyLocalMachine);
+  EXPECT_EQ(rootFromName("HKCU"), kHKeyCurrentUser);
+  EXPECT_EQ(rootFromName("HKEY_CLASSES_ROOT"), kHKeyClassesRoot);
+  EXPECT_FALSE(rootFromName("HKEY_NOWHERE").has_value());
+  EXPECT_STREQ(rootName(kHKeyDynData), "HKEY_DYN_DATA");
+  EXPECT_EQ(rootName(1), nullptr);
+}
+
+TEST_F(RegistryTest, TwoOpenStoresSeeEachOthersCommits) {
+  auto other = openStore();
+  const HKey mine = create(kHKeyLocalMachine, "SOFTWARE\\Shared");
+  HKey theirs = 0;
+  ASSERT_EQ(other->openKey(kHKeyLocalMachine, "SOFTWARE\\Shared", theirs), kErrorSuccess);
+  ASSERT_EQ(other->setValue(theirs, "from other", kRegDword, "\x01\x00\x00\x00"), kErrorSuccess);
+  std::uint32_t type = 0;
+  EXPECT_EQ(reg_->queryValue(mine, "FROM OTHER", &type, nullptr), kErrorSuccess);
+  EXPECT_EQ(type, kRegDword);
+  ASSERT_EQ(reg_->deleteTree(kHKeyLocalMachine, "SOFTWARE\\Shared"), kErrorSuccess);
+  EXPECT_EQ(other->queryValue(theirs, "from other", nullptr, nullptr), kErrorKeyDeleted);
+}
+
+TEST_F(RegistryTest, WritersInTwoThreadsWaitForEachOther) {
+  create(kHKeyLocalMachine, "SOFTWARE\\Busy");
+  const auto writer = [this](const std::string& prefix, WinError& worst) {
+    std::string error;
+    auto reg = Registry::open(dbPath(), "Administrator", error);
+    if (!reg) {
+      worst = kErrorCantOpenRegistry;
+      return;
+    }
+    HKey key = 0;
+    worst = reg->openKey(kHKeyLocalMachine, "SOFTWARE\\Busy", key);
+    for (int i = 0; i < 150 && worst == kErrorSuccess; ++i) {
+      HKey sub = 0;
+      worst = reg->createKey(key, prefix + std::to_string(i), sub);
+      if (worst == kErrorSuccess) worst = reg->setValue(sub, "n", kRegSz, prefix);
+      if (worst == kErrorSuccess) worst = reg->closeKey(sub);
+    }
+  };
+  WinError first = 1, second = 1;
+  std::thread a(writer, "a", std::ref(first));
+  std::thread b(writer, "b", std::ref(second));
+  a.join();
+  b.join();
+  EXPECT_EQ(first, kErrorSuccess);
+  EXPECT_EQ(second, kErrorSuccess);
+  HKey key = 0;
+  ASSERT_EQ(reg_->openKey(kHKeyLocalMachine, "SOFTWARE\\Busy", key), kErrorSuccess);
+  RegKeyInfo info;
+  ASSERT_EQ(reg_->queryInfoKey(key, info), kErrorSuccess);
+  EXPECT_EQ(info.subKeys, 300u);
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+TEST_F(RegistryTest, AFileThatIsNoRegistryIsRefusedAndLeftAlone) {
+  reg_.reset();
+  struct Case {
+    const char* what;
+    std::string content;
+  };
+  std::vector<Case> cases = {{"text", "this is not a database\r\n"}};
+  {
+    // A real SQLite database of another program.
+    const auto foreign = folder_ / "foreign.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES(1);", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    cases.push_back({"foreign SQLite", fileBytes(foreign)});
+  }
+  for (const auto& c : cases) {
+    std::filesystem::remove(dbPath());
+    std::ofstream(dbPath(), std::ios::binary) << c.content;
+    std::string error;
+    EXPECT_EQ(Registry::open(dbPath(), "Administrator", error), nullptr) << c.what;
+    EXPECT_NE(error.find("registry.db"), std::string::npos) << error;
+    EXPECT_EQ(fileBytes(dbPath()), c.content) << c.what;
+  }
+}
+
+TEST_F(RegistryTest, CommittedChangesSurviveAProgramThatDies) {
+  reg_.reset();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string error;
+    auto reg = Registry::open(dbPath(), "Administrator", error);
+    HKey key = 0;
+    const bool ok = reg && reg->createKey(kHKeyLocalMachine, "SOFTWARE\\Kept", key) == kErrorSuccess &&
+                    reg->setValue(key, "v", kRegSz, "kept") == kErrorSuccess;
+    // Ends without closing anything, as a crash would.
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  reg_ = openStore();
+  HKey again = 0;
+  ASSERT_EQ(reg_->openKey(kHKeyLocalMachine, "SOFTWARE\\Kept", again), kErrorSuccess);
+  std::string data;
+  ASSERT_EQ(reg_->queryValue(again, "v", nullptr, &data), kErrorSuccess);
+  EXPECT_EQ(data, "kept");
+}
+
+}  // namespace
+}  // namespace corvalis::platform
