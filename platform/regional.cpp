@@ -97,7 +97,7 @@ Decimal roundDecimal(double magnitude, std::size_t decimals) {
     std::size_t i = keep;
     while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
     if (i == 0) {
-      digits.insert(0, "1");
+      digits.insert(digits.begin(), '1');
       ++point;
     } else {
       ++digits[i - 1];

@@ -28,9 +28,10 @@ constexpr std::int64_t kSchemaVersion = 1;
 //   ANSI bytes as given (a blob, so no byte is reinterpreted); `name_fold` is its Windows-1252 upper
 //   case in UTF-8, which makes lookups case-insensitive and, ordered, gives the NT order of subkeys
 //   (upper-cased names compared by code point).
-// key_values: one row per value; `id` only grows (AUTOINCREMENT), so ordering by it is the order in
-//   which the values were created, and overwriting a value keeps its place.
-// Deleting a key deletes its rows explicitly; ids are never reused, so a handle to a deleted key can
+// key_values: one row per value. A new row's id is above every id in the table, so ordering by it is
+//   the order in which the values were created, and overwriting a value keeps its row and its place.
+//   (No AUTOINCREMENT here: it would cost every write one more page, and order needs only the above.)
+// Deleting a key deletes its rows explicitly; key ids are never reused, so a handle to a deleted key can
 // never reach a key created later.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE keys(
@@ -40,7 +41,7 @@ CREATE TABLE keys(
   name_fold TEXT NOT NULL);
 CREATE UNIQUE INDEX keys_by_name ON keys(parent, name_fold);
 CREATE TABLE key_values(
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  id INTEGER PRIMARY KEY,
   key INTEGER NOT NULL,
   name BLOB NOT NULL,
   name_fold TEXT NOT NULL,
