@@ -1,0 +1,82 @@
+#include "ui/controls.h"
+
+#include "platform/codepage.h"
+
+namespace corvalis::ui {
+
+Control::Control(std::string name, int index) : name_(std::move(name)), index_(index) {}
+
+std::string Control::id() const { return index_ < 0 ? name_ : name_ + "[" + std::to_string(index_) + "]"; }
+
+void Control::changed(std::string_view property) {
+  for (auto& listener : listeners_) listener(*this, property);
+}
+
+void ListBox::SetList(int i, std::string text) {
+  items_.at(static_cast<std::size_t>(i)) = std::move(text);
+  changed("List");
+}
+
+int ListBox::AddItem(std::string text, int index) {
+  std::size_t at = items_.size();
+  if (sorted_) {
+    at = 0;
+    while (at < items_.size() && platform::ansiCompareNoCase(items_[at], text) <= 0) ++at;
+  } else if (index >= 0 && static_cast<std::size_t>(index) <= items_.size()) {
+    at = static_cast<std::size_t>(index);
+  }
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), std::move(text));
+  // A selection after the new item moves with its item, as the list box keeps it.
+  if (ListIndex >= static_cast<int>(at)) ListIndex = ListIndex + 1;
+  changed("List");
+  return static_cast<int>(at);
+}
+
+void ListBox::RemoveItem(int i) {
+  if (i < 0 || i >= ListCount()) return;
+  items_.erase(items_.begin() + i);
+  if (ListIndex == i) {
+    ListIndex = -1;
+  } else if (ListIndex > i) {
+    ListIndex = ListIndex - 1;
+  }
+  if (TopIndex >= ListCount() && TopIndex > 0) TopIndex = ListCount() > 0 ? ListCount() - 1 : 0;
+  changed("List");
+}
+
+void ListBox::Clear() {
+  items_.clear();
+  ListIndex = -1;
+  TopIndex = 0;
+  changed("List");
+}
+
+std::string ListBox::Text() const {
+  const int i = ListIndex;
+  return i >= 0 && i < ListCount() ? items_[static_cast<std::size_t>(i)] : std::string();
+}
+
+TabControl::TabControl(std::string name, int tabs, int tabsPerRow)
+    : Control(std::move(name)),
+      tabsPerRow_(tabsPerRow),
+      captions_(static_cast<std::size_t>(tabs)),
+      enabled_(static_cast<std::size_t>(tabs), true) {}
+
+void TabControl::SetTabCaption(int i, std::string caption) {
+  captions_.at(static_cast<std::size_t>(i)) = std::move(caption);
+  changed("TabCaption");
+}
+
+void TabControl::SetTabEnabled(int i, bool enabled) {
+  if (enabled_.at(static_cast<std::size_t>(i)) == enabled) return;
+  enabled_[static_cast<std::size_t>(i)] = enabled;
+  changed("TabEnabled");
+}
+
+Control* Form::find(std::string_view id) const {
+  for (auto* c : controls_)
+    if (c->id() == id) return c;
+  return nullptr;
+}
+
+}  // namespace corvalis::ui

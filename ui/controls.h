@@ -1,0 +1,203 @@
+#pragma once
+// The kinds of controls the programs use.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/control.h"
+
+namespace corvalis::ui {
+
+// A label; with a click slot it is a label-button, and a dark label behind a group is its panel.
+class Label : public Control {
+ public:
+  using Control::Control;
+  Property<std::string> Caption{this, "Caption"};
+};
+
+class CommandButton : public Control {
+ public:
+  using Control::Control;
+  Property<std::string> Caption{this, "Caption"};
+};
+
+class CheckBox : public Control {
+ public:
+  using Control::Control;
+  Property<std::string> Caption{this, "Caption"};
+  Property<int> Value{this, "Value", 0};  // 0 unchecked, 1 checked, 2 grayed
+};
+
+class TextBox : public Control {
+ public:
+  using Control::Control;
+  Property<std::string> Text{this, "Text"};
+  Property<bool> Locked{this, "Locked", false};
+};
+
+class Frame : public Control {
+ public:
+  using Control::Control;
+  Property<std::string> Caption{this, "Caption"};
+};
+
+class Image : public Control {
+ public:
+  using Control::Control;
+  Property<std::string> Picture{this, "Picture"};  // name of the picture resource
+};
+
+class ProgressBar : public Control {
+ public:
+  using Control::Control;
+  Property<int> Min{this, "Min", 0};
+  Property<int> Max{this, "Max", 100};
+  Property<int> Value{this, "Value", 0};
+};
+
+// Plays an animation clip file while busy.
+class Animation : public Control {
+ public:
+  using Control::Control;
+  Property<std::string> FileName{this, "FileName"};  // Windows path of the clip
+  Property<bool> Playing{this, "Playing", false};
+  void Open(const std::string& clip) { FileName = clip; }
+  void Play() { Playing = true; }
+  void Stop() { Playing = false; }
+};
+
+class Timer : public Control {
+ public:
+  using Control::Control;
+  Property<int> Interval{this, "Interval", 0};  // milliseconds
+  std::function<void()> Tick;
+};
+
+// A list box. A sorted list keeps its items in case-insensitive order, a new item going after the
+// items equal to it.
+class ListBox : public Control {
+ public:
+  ListBox(std::string name, int index = -1, bool sorted = false)
+      : Control(std::move(name), index), sorted_(sorted) {}
+
+  bool Sorted() const { return sorted_; }
+  int ListCount() const { return static_cast<int>(items_.size()); }
+  const std::string& List(int i) const { return items_.at(static_cast<std::size_t>(i)); }
+  void SetList(int i, std::string text);
+  const std::vector<std::string>& Items() const { return items_; }
+
+  // AddItem(text[, index]); a sorted list ignores the index. Returns the item's place.
+  int AddItem(std::string text, int index = -1);
+  void RemoveItem(int i);
+  void Clear();
+  // The selected item's text, "" without a selection.
+  std::string Text() const;
+
+  Property<int> ListIndex{this, "ListIndex", -1};
+  Property<int> TopIndex{this, "TopIndex", 0};
+
+ private:
+  bool sorted_;
+  std::vector<std::string> items_;
+};
+
+// Drive, folder and file list boxes list what the machine holds; their owner fills the items.
+class DriveListBox : public ListBox {
+ public:
+  using ListBox::ListBox;
+  Property<std::string> Drive{this, "Drive"};  // entry text of the selected drive, e.g. "c: [SYSTEM]"
+};
+
+class DirListBox : public ListBox {
+ public:
+  using ListBox::ListBox;
+  Property<std::string> Path{this, "Path"};
+};
+
+class FileListBox : public ListBox {
+ public:
+  using ListBox::ListBox;
+  Property<std::string> Path{this, "Path"};
+  Property<std::string> Pattern{this, "Pattern", "*.*"};
+  std::string FileName() const { return Text(); }
+};
+
+class MenuItem : public Control {
+ public:
+  using Control::Control;
+  Property<std::string> Caption{this, "Caption"};
+  Property<bool> Checked{this, "Checked", false};
+};
+
+// The tab control: one page per tab, captions and enabled state per tab.
+class TabControl : public Control {
+ public:
+  TabControl(std::string name, int tabs, int tabsPerRow);
+  int Tabs() const { return static_cast<int>(captions_.size()); }
+  int TabsPerRow() const { return tabsPerRow_; }
+  Property<int> Tab{this, "Tab", 0};
+  const std::string& TabCaption(int i) const { return captions_.at(static_cast<std::size_t>(i)); }
+  void SetTabCaption(int i, std::string caption);
+  bool TabEnabled(int i) const { return enabled_.at(static_cast<std::size_t>(i)); }
+  void SetTabEnabled(int i, bool enabled);
+  // The tab change slot gets the previous tab's index.
+  std::function<void(int previousTab)> TabClick;
+
+ private:
+  int tabsPerRow_;
+  std::vector<std::string> captions_;
+  std::vector<bool> enabled_;
+};
+
+// A control array: `Label10[3]`. Elements are made once, when the form is built.
+template <class T>
+class ControlArray {
+ public:
+  explicit ControlArray(std::string name) : name_(std::move(name)) {}
+  template <class... Args>
+  T& add(int index, Args&&... args) {
+    auto& slot = elements_[index];
+    slot = std::make_unique<T>(name_, index, std::forward<Args>(args)...);
+    return *slot;
+  }
+  T& operator[](int index) { return *elements_.at(index); }
+  const T& operator[](int index) const { return *elements_.at(index); }
+  bool contains(int index) const { return elements_.count(index) != 0; }
+  int LBound() const { return elements_.empty() ? 0 : elements_.begin()->first; }
+  int UBound() const { return elements_.empty() ? -1 : elements_.rbegin()->first; }
+  const std::string& name() const { return name_; }
+  template <class F>
+  void forEach(F&& f) {
+    for (auto& [index, element] : elements_) f(*element);
+  }
+
+ private:
+  std::string name_;
+  std::map<int, std::unique_ptr<T>> elements_;
+};
+
+// A window: its own properties and every control on it, in creation order, for the binding.
+class Form : public Control {
+ public:
+  explicit Form(std::string name) : Control(std::move(name)) {}
+  Property<std::string> Caption{this, "Caption"};
+  const std::vector<Control*>& Controls() const { return controls_; }
+  // Registers a control of this form (the form keeps no ownership).
+  template <class T>
+  T& own(T& control) {
+    controls_.push_back(&control);
+    return control;
+  }
+  // Registers every element of a control array.
+  template <class T>
+  void ownAll(ControlArray<T>& array) {
+    array.forEach([this](T& c) { controls_.push_back(&c); });
+  }
+  Control* find(std::string_view id) const;
+
+ private:
+  std::vector<Control*> controls_;
+};
+
+}  // namespace corvalis::ui
