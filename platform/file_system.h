@@ -4,16 +4,31 @@
 // A Windows path "C:\WINNT\system32\x.dll" maps to <drive C's host root>/WINNT/system32/x.dll; each
 // component is matched without case (an exact match first), "." and ".." are resolved as Windows does
 // and never climb above the drive root, and a short (8.3) alias is accepted wherever the long name is.
-#include <chrono>
+//
+// No Windows path reaches a host file outside the machine's drives: paths are resolved component by
+// component through the folders' listings, never handed to the host as text. Host links are judged
+// where they stand: a link to a folder is followed only when its real target lies inside the same
+// drive's root; a link to a file (programs are installed on machines as links to build outputs) may
+// be read and run wherever it points, but writing over it replaces the link itself by a file, and its
+// attributes and times cannot be changed when it points outside the drive (error 5). A dangling link
+// and a folder link that leaves the drive can be neither used nor listed (error 5 when named).
+//
+// A drive whose medium is missing (cdrom, removable) answers 21 to every file access.
+// Attributes and creation times are stored as platform/path_metadata.h describes.
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/file_time.h"
+#include "platform/folder_cache.h"
 #include "platform/machine.h"
 #include "platform/process_table.h"
+#include "platform/wildcard.h"
 #include "platform/win_error.h"
 
 namespace corvalis::platform {
@@ -26,19 +41,6 @@ inline constexpr std::uint32_t kAttrDirectory = 0x10;
 inline constexpr std::uint32_t kAttrArchive = 0x20;
 inline constexpr std::uint32_t kAttrNormal = 0x80;
 inline constexpr std::uint32_t kInvalidAttributes = 0xFFFFFFFF;
-
-// A FILETIME: 100-ns intervals since 1601-01-01 UTC.
-using FileTime = std::uint64_t;
-FileTime fileTimeFromSystem(std::chrono::system_clock::time_point t);
-std::chrono::system_clock::time_point systemFromFileTime(FileTime ft);
-
-// A broken-down local or UTC time, as SYSTEMTIME.
-struct SystemTime {
-  int year = 1601, month = 1, dayOfWeek = 0, day = 1, hour = 0, minute = 0, second = 0, milliseconds = 0;
-};
-// Conversions through the host's time zone (FileTimeToLocalFileTime + FileTimeToSystemTime).
-SystemTime localTimeOf(FileTime ft);
-FileTime fileTimeFromLocal(const SystemTime& local);
 
 struct FindData {
   std::uint32_t attributes = 0;
@@ -55,6 +57,7 @@ struct ResolvedPath {
   std::filesystem::path host;      // the host path (the last component may not exist)
   std::string windowsPath;         // full Windows path with the real case of every existing component
   bool exists = false;
+  bool isFolder = false;
 };
 
 struct VolumeInfo {
@@ -69,7 +72,7 @@ struct DiskSpace {
   std::uint64_t freeBytesToCaller = 0;
   std::uint64_t totalBytes = 0;
   std::uint64_t totalFreeBytes = 0;
-  // The old call's view: 8 sectors of 512 bytes a cluster, counts capped as Windows does at 2 GB.
+  // The old call's view: 8 sectors of 512 bytes a cluster, counts capped at what 32 bits hold.
   std::uint32_t sectorsPerCluster = 8;
   std::uint32_t bytesPerSector = 512;
   std::uint32_t freeClusters = 0;
@@ -102,12 +105,17 @@ class FileSystem {
   // Returns error 2/3 like FindFirstFile when nothing matches or the folder is missing.
   std::vector<FindData> find(std::string_view pathWithPattern, WinError* error = nullptr) const;
 
+  // The Dir and File list boxes: a folder's files matching a mask ("*.dll; *.ocx"), hidden and system
+  // files included, or its subfolders ("." and ".." left out); each in name order ignoring case.
+  std::vector<FindData> listFiles(std::string_view folder, std::string_view mask) const;
+  std::vector<FindData> listFolders(std::string_view folder) const;
+
   // One entry's data (GetFileAttributesEx).
   std::optional<FindData> stat(std::string_view path, WinError* error = nullptr) const;
   std::uint32_t attributes(std::string_view path) const;  // kInvalidAttributes when missing
   WinError setAttributes(std::string_view path, std::uint32_t attributes);
-  WinError setTimes(std::string_view path, std::optional<FileTime> creation, std::optional<FileTime> lastAccess,
-                    std::optional<FileTime> lastWrite);
+  WinError setTimes(std::string_view path, std::optional<FileTime> creation,
+                    std::optional<FileTime> lastAccess, std::optional<FileTime> lastWrite);
 
   // Whole-file reading and writing (CreateFile + ReadFile/WriteFile). Writing over a read-only file
   // fails with 5, over a file in use with 32; a missing folder with 3.
@@ -118,8 +126,10 @@ class FileSystem {
 
   // CopyFile: overwrites unless failIfExists; keeps attributes and last-write time.
   WinError copyFile(std::string_view from, std::string_view to, bool failIfExists = false);
-  // MoveFile (rename or move across drives); fails with 183 when the target exists.
-  WinError moveFile(std::string_view from, std::string_view to);
+  // MoveFile (rename, or copy and delete across drives; a folder cannot leave its drive: 17). Fails
+  // with 183 when the target exists, unless replaceExisting (MOVEFILE_REPLACE_EXISTING) allows
+  // replacing a file. A change of case alone renames.
+  WinError moveFile(std::string_view from, std::string_view to, bool replaceExisting = false);
   WinError deleteFile(std::string_view path);
   WinError createDirectory(std::string_view path);
   WinError removeDirectory(std::string_view path);
@@ -142,15 +152,20 @@ class FileSystem {
   const Machine& machine() const { return machine_; }
 
  private:
+  struct Walk;
+  Walk walk(std::string_view windowsPath, bool allowWildcardLeaf = false) const;
+  std::optional<FindData> findDataOf(const Walk& w) const;
+  FindData dataOf(const std::filesystem::path& host, const FolderEntry& entry) const;
+  WinError checkWritable(const Walk& w) const;
+  WinError writeHost(const std::filesystem::path& host, std::string_view data, bool append);
+  void forgetFolderOf(const std::filesystem::path& host) const;
+  const std::filesystem::path* canonicalRoot(char letter) const;
+
   const Machine& machine_;
   const ProcessTable& processes_;
   std::string currentFolder_ = "C:\\";
+  std::map<char, std::filesystem::path> canonicalRoots_;
+  FolderCache cache_;
 };
-
-// Windows' wildcard match of one name against one pattern ("*" any run, "?" one character or none at
-// the end, no case); "*.*" matches every name, also names without a dot.
-bool matchesPattern(std::string_view name, std::string_view pattern);
-// Splits "a;b ; c" into patterns, blanks around them ignored.
-std::vector<std::string> splitPatterns(std::string_view patterns);
 
 }  // namespace corvalis::platform

@@ -1,15 +1,18 @@
 #pragma once
 // The programs running on the machine and the modules each has loaded, from processes.txt.
 //
-// Format (text, one block per process, blocks apart by blank lines; "#" starts a comment line):
-//   process 1234 C:\WINNT\Explorer.exe          <- "process", id, executable's Windows path
+// Format (ANSI text, one block per process, blocks apart by blank lines; "#" starts a comment line):
+//   process 1234 C:\WINNT\Explorer.exe          <- "process", decimal id, executable's Windows path
 //   noopen                                      <- optional: OpenProcess on it fails (access denied)
 //     C:\WINNT\system32\KERNEL32.DLL            <- indented: one loaded module per line
 //     C:\WINNT\system32\USER32.DLL
-// The executable counts as the process's first module, as EnumProcessModules reports it.
+// The executable's path runs to the end of its line (blanks included). The executable counts as the
+// process's first module, as EnumProcessModules reports it; listing it again among the modules adds
+// nothing. Lines that fit none of these forms are skipped, and so are module lines of a malformed block.
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvalis::platform {

@@ -1,0 +1,748 @@
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <set>
+#include <utility>
+
+#include "platform/codepage.h"
+#include "platform/path_metadata.h"
+#include "platform/path_syntax.h"
+
+namespace corvalis::platform {
+namespace fs = std::filesystem;
+namespace {
+
+// Codes this layer answers with that the shared list does not name.
+constexpr WinError kErrorNotSameDevice = 17;  // ERROR_NOT_SAME_DEVICE: a folder cannot change drives
+constexpr WinError kErrorNotAFolder = 267;    // ERROR_DIRECTORY: RemoveDirectory on a file
+
+// SearchTreeForFile gives up below this depth, as a guard against folders linked into themselves.
+constexpr int kMaxSearchDepth = 64;
+
+WinError errorFromErrno(int err, WinError fallback = kErrorAccessDenied) {
+  switch (err) {
+    case ENOENT:
+      return kErrorFileNotFound;
+    case ENOTDIR:
+      return kErrorPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case EBUSY:
+      return kErrorAccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+      return kErrorDiskFull;
+    case EEXIST:
+      return kErrorAlreadyExists;
+    case ENOTEMPTY:
+      return kErrorDirNotEmpty;
+    case ENAMETOOLONG:
+      return kErrorInvalidName;
+    default:
+      return fallback;
+  }
+}
+
+bool isInside(const fs::path& target, const fs::path& root) {
+  const auto& t = target.native();
+  const auto& r = root.native();
+  if (t.size() < r.size() || t.compare(0, r.size(), r) != 0) return false;
+  return t.size() == r.size() || t[r.size()] == '/' || r.back() == '/';
+}
+
+bool writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool readAll(const fs::path& host, std::string& data) {
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  data.clear();
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
+
+// The root of the drive a root argument names: "C", "C:", "C:\"; nullopt for anything else.
+std::optional<char> rootLetter(std::string_view root) {
+  if (root.empty()) return std::nullopt;
+  const char letter = ansiUpper(root[0]);
+  if (letter < 'A' || letter > 'Z') return std::nullopt;
+  if (root.size() == 1 || root == std::string{root[0], ':'} || root == std::string{root[0], ':', '\\'})
+    return letter;
+  return std::nullopt;
+}
+
+std::uint32_t volumeFlagsFor(std::string_view fileSystem) {
+  // FILE_CASE_SENSITIVE_SEARCH 1, CASE_PRESERVED_NAMES 2, UNICODE_ON_DISK 4, PERSISTENT_ACLS 8,
+  // FILE_COMPRESSION 0x10, READ_ONLY_VOLUME 0x80000.
+  if (ansiEqualNoCase(fileSystem, "NTFS")) return 0x1 | 0x2 | 0x4 | 0x8 | 0x10;
+  if (ansiEqualNoCase(fileSystem, "CDFS")) return 0x4 | 0x80000;
+  return 0x2 | 0x4;
+}
+
+std::uint32_t clusterCount(std::uint64_t bytes, std::uint64_t clusterBytes) {
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes / clusterBytes, 0xFFFFFFFFu));
+}
+
+}  // namespace
+
+// One Windows path followed through the machine's folders.
+struct FileSystem::Walk {
+  WinError error = kErrorSuccess;
+  char drive = 'C';
+  std::string driveAsGiven = "C:";
+  std::vector<std::string> given;       // components as the caller spelled them (full path)
+  std::vector<std::string> real;        // the names found (the last as given when missing)
+  std::vector<std::string> shortNames;  // alias of each existing component, "" when its own
+  bool trailingSeparator = false;
+  fs::path host;
+  fs::path parentHost;
+  bool exists = false;
+  bool isFolder = false;
+  bool isRoot = false;
+  bool isLink = false;
+  bool linkOutside = false;  // a link whose target is not inside the drive
+  std::shared_ptr<const FolderListing> parentListing;
+
+  std::string windowsPath() const {
+    auto p = joinWindowsPath(drive, real);
+    if (trailingSeparator && !real.empty()) p += '\\';
+    return p;
+  }
+};
+
+FileSystem::FileSystem(const Machine& machine, const ProcessTable& processes)
+    : machine_(machine), processes_(processes) {
+  for (const auto& [letter, drive] : machine_.drives()) {
+    std::error_code ec;
+    auto root = fs::weakly_canonical(drive.hostRoot, ec);
+    canonicalRoots_[letter] = ec ? drive.hostRoot.lexically_normal() : root;
+  }
+}
+
+const fs::path* FileSystem::canonicalRoot(char letter) const {
+  auto it = canonicalRoots_.find(letter);
+  return it == canonicalRoots_.end() ? nullptr : &it->second;
+}
+
+FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildcardLeaf) const {
+  Walk w;
+  if (windowsPath.empty()) {
+    w.error = kErrorPathNotFound;
+    return w;
+  }
+  const auto full = fullWindowsPath(windowsPath, currentFolder_);
+  const auto parts = full ? splitFullPath(*full) : std::nullopt;
+  if (!parts) {
+    w.error = kErrorInvalidName;
+    return w;
+  }
+  w.drive = parts->drive;
+  w.driveAsGiven = full->substr(0, 2);
+  w.given = parts->components;
+  w.trailingSeparator = parts->trailingSeparator;
+  for (std::size_t i = 0; i < w.given.size(); ++i) {
+    if (!isValidComponent(w.given[i], allowWildcardLeaf && i + 1 == w.given.size())) {
+      w.error = kErrorInvalidName;
+      return w;
+    }
+  }
+  const Drive* drive = machine_.drive(w.drive);
+  const fs::path* root = canonicalRoot(w.drive);
+  if (drive == nullptr || root == nullptr) {
+    w.error = kErrorPathNotFound;
+    return w;
+  }
+  if (!drive->hasMedia()) {
+    w.error = kErrorNotReady;
+    return w;
+  }
+  fs::path current = drive->hostRoot;
+  if (w.given.empty()) {
+    if (!cache_.listing(current)) {
+      w.error = kErrorPathNotFound;
+      return w;
+    }
+    w.host = current;
+    w.exists = w.isFolder = w.isRoot = true;
+    return w;
+  }
+  for (std::size_t i = 0; i < w.given.size(); ++i) {
+    const bool last = i + 1 == w.given.size();
+    auto listing = cache_.listing(current);
+    if (!listing) {
+      w.error = kErrorPathNotFound;
+      return w;
+    }
+    const FolderEntry* entry = listing->find(w.given[i]);
+    if (entry == nullptr) {
+      if (!last) {
+        w.error = kErrorPathNotFound;
+        return w;
+      }
+      w.real.push_back(w.given[i]);
+      w.parentHost = current;
+      w.host = current / ansiToUtf8(w.given[i]);
+      w.parentListing = std::move(listing);
+      return w;
+    }
+    const bool outside = entry->isLink && !isInside(entry->linkTarget, *root);
+    if (entry->isLink && (entry->linkTarget.empty() || (entry->isFolder && outside))) {
+      w.error = kErrorAccessDenied;
+      return w;
+    }
+    if (!last && !entry->isFolder) {
+      w.error = kErrorPathNotFound;
+      return w;
+    }
+    w.real.push_back(entry->name);
+    w.shortNames.push_back(entry->shortName);
+    w.parentHost = current;
+    current /= entry->hostName;
+    if (last) {
+      w.host = current;
+      w.exists = true;
+      w.isFolder = entry->isFolder;
+      w.isLink = entry->isLink;
+      w.linkOutside = outside;
+      w.parentListing = std::move(listing);
+    }
+  }
+  if (w.trailingSeparator && w.exists && !w.isFolder) w.error = kErrorInvalidName;
+  return w;
+}
+
+ResolvedPath FileSystem::resolve(std::string_view windowsPath) const {
+  const Walk w = walk(windowsPath);
+  ResolvedPath r;
+  r.error = w.error;
+  if (w.error != kErrorSuccess) return r;
+  r.host = w.host;
+  r.windowsPath = w.windowsPath();
+  r.exists = w.exists;
+  r.isFolder = w.isFolder;
+  return r;
+}
+
+std::string FileSystem::fullPathName(std::string_view path) const {
+  return fullWindowsPath(path, currentFolder_).value_or("");
+}
+
+std::optional<std::string> FileSystem::windowsPathOf(const fs::path& host) const {
+  const fs::path normal = fs::absolute(host).lexically_normal();
+  for (const auto& [letter, drive] : machine_.drives()) {
+    for (const fs::path& root : {drive.hostRoot.lexically_normal(), canonicalRoots_.at(letter)}) {
+      const fs::path rel = normal.lexically_relative(root);
+      if (rel.empty() || *rel.begin() == "..") continue;
+      std::vector<std::string> components;
+      for (const auto& piece : rel)
+        if (piece != ".") components.push_back(utf8ToAnsi(piece.native()));
+      return joinWindowsPath(letter, components);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> FileSystem::shortPathName(std::string_view path, WinError* error) const {
+  const Walk w = walk(path);
+  WinError e = w.error;
+  if (e == kErrorSuccess && !w.exists) e = kErrorFileNotFound;
+  if (error) *error = e;
+  if (e != kErrorSuccess) return std::nullopt;
+  std::string out = w.driveAsGiven + "\\";
+  for (std::size_t i = 0; i < w.given.size(); ++i) {
+    if (i > 0) out += '\\';
+    out += w.shortNames[i].empty() ? w.given[i] : w.shortNames[i];
+  }
+  if (w.trailingSeparator && !w.given.empty()) out += '\\';
+  return out;
+}
+
+std::optional<std::string> FileSystem::longPathName(std::string_view path, WinError* error) const {
+  const Walk w = walk(path);
+  WinError e = w.error;
+  if (e == kErrorSuccess && !w.exists) e = kErrorFileNotFound;
+  if (error) *error = e;
+  if (e != kErrorSuccess) return std::nullopt;
+  std::string out = w.driveAsGiven + "\\";
+  for (std::size_t i = 0; i < w.given.size(); ++i) {
+    if (i > 0) out += '\\';
+    // A component named by its alias becomes the long name; one named by its long name stays as given.
+    const bool byAlias = !w.shortNames[i].empty() && ansiUpper(w.given[i]) == w.shortNames[i] &&
+                         !ansiEqualNoCase(w.given[i], w.real[i]);
+    out += byAlias ? w.real[i] : w.given[i];
+  }
+  if (w.trailingSeparator && !w.given.empty()) out += '\\';
+  return out;
+}
+
+FindData FileSystem::dataOf(const fs::path& host, const FolderEntry& entry) const {
+  FindData d;
+  d.name = entry.name;
+  d.shortName = entry.shortName;
+  if (auto info = hostEntryInfo(host)) {
+    d.attributes = info->attributes;
+    d.creationTime = info->creationTime;
+    d.lastAccessTime = info->lastAccessTime;
+    d.lastWriteTime = info->lastWriteTime;
+    d.size = info->size;
+  }
+  return d;
+}
+
+std::optional<FindData> FileSystem::findDataOf(const Walk& w) const {
+  const auto info = hostEntryInfo(w.host);
+  if (!info) return std::nullopt;
+  FindData d;
+  d.attributes = info->attributes;
+  d.creationTime = info->creationTime;
+  d.lastAccessTime = info->lastAccessTime;
+  d.lastWriteTime = info->lastWriteTime;
+  d.size = info->size;
+  if (!w.real.empty()) {
+    d.name = w.real.back();
+    d.shortName = w.shortNames.back();
+  }
+  return d;
+}
+
+namespace {
+
+// The folder part and the pattern of a FindFirstFile argument, split before normalising: Windows
+// takes the pattern from the text as given, so "*." keeps its dot.
+std::pair<std::string, std::string> splitPattern(std::string_view pathWithPattern) {
+  const auto sep = pathWithPattern.find_last_of("\\/");
+  if (sep != std::string_view::npos) {
+    auto folder = std::string(pathWithPattern.substr(0, sep + 1));
+    return {folder, std::string(pathWithPattern.substr(sep + 1))};
+  }
+  if (pathWithPattern.size() >= 2 && pathWithPattern[1] == ':')
+    return {std::string(pathWithPattern.substr(0, 2)), std::string(pathWithPattern.substr(2))};
+  return {".", std::string(pathWithPattern)};
+}
+
+enum class Kinds { All, FilesOnly, FoldersOnly };
+
+}  // namespace
+
+std::vector<FindData> FileSystem::find(std::string_view pathWithPattern, WinError* error) const {
+  auto fail = [&](WinError e) {
+    if (error) *error = e;
+    return std::vector<FindData>{};
+  };
+  const auto [folderText, pattern] = splitPattern(pathWithPattern);
+  if (pattern.empty()) return fail(kErrorFileNotFound);
+  const Walk folder = walk(folderText);
+  if (folder.error == kErrorNotReady) return fail(folder.error);
+  if (folder.error != kErrorSuccess || !folder.exists || !folder.isFolder) return fail(kErrorPathNotFound);
+
+  std::vector<FindData> out;
+  if (!hasWildcards(pattern) && pattern.find(';') == std::string::npos) {
+    const Walk w = walk(pathWithPattern);
+    if (w.error != kErrorSuccess || !w.exists) return fail(kErrorFileNotFound);
+    if (auto d = findDataOf(w)) out.push_back(std::move(*d));
+  } else {
+    const FileMask mask(pattern);
+    if (!folder.isRoot) {
+      // Every folder but a drive's root lists itself and its parent first.
+      const std::pair<const char*, fs::path> dots[] = {{".", folder.host}, {"..", folder.parentHost}};
+      for (const auto& [name, host] : dots) {
+        if (!mask.matches(name)) continue;
+        if (auto info = hostEntryInfo(host)) {
+          FindData d;
+          d.name = name;
+          d.attributes = info->attributes;
+          d.creationTime = info->creationTime;
+          d.lastAccessTime = info->lastAccessTime;
+          d.lastWriteTime = info->lastWriteTime;
+          out.push_back(std::move(d));
+        }
+      }
+    }
+    const auto listing = cache_.listing(folder.host);
+    if (!listing) return fail(kErrorPathNotFound);
+    const fs::path* root = canonicalRoot(folder.drive);
+    for (const auto& e : listing->entries()) {
+      if (e.isLink && (e.linkTarget.empty() || (e.isFolder && !isInside(e.linkTarget, *root)))) continue;
+      if (!mask.matches(e.name, e.shortName)) continue;
+      out.push_back(dataOf(folder.host / e.hostName, e));
+    }
+  }
+  if (out.empty()) return fail(kErrorFileNotFound);
+  if (error) *error = kErrorSuccess;
+  return out;
+}
+
+std::vector<FindData> FileSystem::listFiles(std::string_view folder, std::string_view mask) const {
+  std::string path(folder);
+  if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '\\';
+  WinError error = kErrorSuccess;
+  auto found = find(path + std::string(mask.empty() ? "*.*" : mask), &error);
+  std::erase_if(found, [](const FindData& d) { return (d.attributes & kAttrDirectory) != 0; });
+  return found;
+}
+
+std::vector<FindData> FileSystem::listFolders(std::string_view folder) const {
+  std::string path(folder);
+  if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '\\';
+  WinError error = kErrorSuccess;
+  auto found = find(path + "*", &error);
+  std::erase_if(found, [](const FindData& d) {
+    return (d.attributes & kAttrDirectory) == 0 || d.name == "." || d.name == "..";
+  });
+  return found;
+}
+
+std::optional<FindData> FileSystem::stat(std::string_view path, WinError* error) const {
+  const Walk w = walk(path);
+  WinError e = w.error;
+  if (e == kErrorSuccess && !w.exists) e = kErrorFileNotFound;
+  std::optional<FindData> d;
+  if (e == kErrorSuccess) {
+    d = findDataOf(w);
+    if (!d) e = kErrorFileNotFound;
+  }
+  if (error) *error = e;
+  return d;
+}
+
+std::uint32_t FileSystem::attributes(std::string_view path) const {
+  const auto d = stat(path);
+  return d ? d->attributes : kInvalidAttributes;
+}
+
+WinError FileSystem::setAttributes(std::string_view path, std::uint32_t attributes) {
+  const Walk w = walk(path);
+  if (w.error != kErrorSuccess) return w.error;
+  if (!w.exists) return kErrorFileNotFound;
+  if (w.linkOutside) return kErrorAccessDenied;
+  return storeAttributes(w.host, attributes) ? kErrorSuccess : kErrorAccessDenied;
+}
+
+WinError FileSystem::setTimes(std::string_view path, std::optional<FileTime> creation,
+                              std::optional<FileTime> lastAccess, std::optional<FileTime> lastWrite) {
+  const Walk w = walk(path);
+  if (w.error != kErrorSuccess) return w.error;
+  if (!w.exists) return kErrorFileNotFound;
+  if (w.linkOutside) return kErrorAccessDenied;
+  return setHostTimes(w.host, creation, lastAccess, lastWrite) ? kErrorSuccess : kErrorAccessDenied;
+}
+
+bool FileSystem::inUse(std::string_view path) const {
+  const Walk w = walk(path);
+  if (w.error != kErrorSuccess || !w.exists || w.isFolder) return false;
+  const std::string real = w.windowsPath();
+  for (const auto& p : processes_.processes()) {
+    for (const auto& m : p.modules) {
+      if (ansiEqualNoCase(m, real)) return true;
+      // A module listed by its short path names the same file.
+      if (m.find('~') != std::string::npos) {
+        const Walk mw = walk(m);
+        if (mw.exists && ansiEqualNoCase(mw.windowsPath(), real)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+WinError FileSystem::checkWritable(const Walk& w) const {
+  if (!w.exists || w.isFolder) return kErrorSuccess;
+  const auto stored = storedAttributes(w.host);
+  if (stored && (*stored & kAttrReadOnly)) return kErrorAccessDenied;
+  if (inUse(w.windowsPath())) return kErrorSharingViolation;
+  return kErrorSuccess;
+}
+
+void FileSystem::forgetFolderOf(const fs::path& host) const { cache_.forget(host.parent_path()); }
+
+WinError FileSystem::writeHost(const fs::path& host, std::string_view data, bool append) {
+  const int mode = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  int fd = ::open(host.c_str(), mode, 0666);
+  std::string kept;
+  if (fd < 0 && errno == ELOOP) {
+    // A link: the file written takes the link's place, so that nothing outside the drive changes.
+    if (append && !readAll(host, kept)) kept.clear();
+    if (::unlink(host.c_str()) != 0) return errorFromErrno(errno);
+    fd = ::open(host.c_str(), mode, 0666);
+  }
+  if (fd < 0) return errorFromErrno(errno, kErrorAccessDenied);
+  const bool ok = writeAll(fd, kept) && writeAll(fd, data);
+  const int err = errno;
+  ::close(fd);
+  forgetFolderOf(host);
+  if (!ok) return errorFromErrno(err, kErrorDiskFull);
+  // Windows marks a changed file for the next backup.
+  if (auto stored = storedAttributes(host); stored && !(*stored & kAttrArchive))
+    storeAttributes(host, *stored | kAttrArchive);
+  return kErrorSuccess;
+}
+
+WinError FileSystem::readFile(std::string_view path, std::string& data) const {
+  WinError e = kErrorSuccess;
+  const auto host = hostPathForReading(path, &e);
+  if (e != kErrorSuccess) return e;
+  return readAll(host, data) ? kErrorSuccess : kErrorAccessDenied;
+}
+
+fs::path FileSystem::hostPathForReading(std::string_view path, WinError* error) const {
+  const Walk w = walk(path);
+  WinError e = w.error;
+  if (e == kErrorSuccess && !w.exists) e = kErrorFileNotFound;
+  if (e == kErrorSuccess && w.isFolder) e = kErrorAccessDenied;
+  if (error) *error = e;
+  return e == kErrorSuccess ? w.host : fs::path{};
+}
+
+WinError FileSystem::writeFile(std::string_view path, std::string_view data, bool append) {
+  const Walk w = walk(path);
+  if (w.error != kErrorSuccess) return w.error;
+  if (w.isFolder) return kErrorAccessDenied;
+  if (const WinError e = checkWritable(w); e != kErrorSuccess) return e;
+  return writeHost(w.host, data, append);
+}
+
+WinError FileSystem::copyFile(std::string_view from, std::string_view to, bool failIfExists) {
+  const Walk source = walk(from);
+  if (source.error != kErrorSuccess) return source.error;
+  if (!source.exists) return kErrorFileNotFound;
+  if (source.isFolder) return kErrorAccessDenied;
+  const Walk target = walk(to);
+  if (target.error != kErrorSuccess) return target.error;
+  if (target.exists) {
+    if (failIfExists) return kErrorFileExists;
+    if (target.isFolder) return kErrorAccessDenied;
+    std::error_code ec;
+    if (fs::equivalent(source.host, target.host, ec)) return kErrorSharingViolation;
+    if (const WinError e = checkWritable(target); e != kErrorSuccess) return e;
+  }
+  std::string data;
+  if (!readAll(source.host, data)) return kErrorAccessDenied;
+  const auto info = hostEntryInfo(source.host);
+  const auto stored = storedAttributes(source.host);
+  if (target.exists) clearAttributes(target.host);  // a read-only copy must stay writable until done
+  if (const WinError e = writeHost(target.host, data, false); e != kErrorSuccess) return e;
+  if (info) setHostTimes(target.host, std::nullopt, std::nullopt, info->lastWriteTime);
+  if (stored)
+    storeAttributes(target.host, *stored);
+  else
+    clearAttributes(target.host);
+  return kErrorSuccess;
+}
+
+WinError FileSystem::moveFile(std::string_view from, std::string_view to, bool replaceExisting) {
+  const Walk source = walk(from);
+  if (source.error != kErrorSuccess) return source.error;
+  if (!source.exists) return kErrorFileNotFound;
+  if (source.isRoot) return kErrorAccessDenied;
+  if (const WinError e = checkWritable(source); e != kErrorSuccess) return e;
+  const Walk target = walk(to);
+  if (target.error != kErrorSuccess) return target.error;
+  fs::path targetHost = target.host;
+  if (target.exists && target.host == source.host) {
+    // The same entry: only the spelling changes ("a.txt" to "A.TXT").
+    targetHost = target.parentHost / ansiToUtf8(target.given.back());
+    if (targetHost == source.host) return kErrorSuccess;
+  } else if (target.exists) {
+    if (!replaceExisting) return kErrorAlreadyExists;
+    if (target.isFolder || source.isFolder) return kErrorAccessDenied;
+    if (const WinError e = checkWritable(target); e != kErrorSuccess) return e;
+  }
+  if (source.drive != target.drive) {
+    if (source.isFolder) return kErrorNotSameDevice;
+    if (const WinError e = copyFile(from, to, false); e != kErrorSuccess) return e;
+    clearAttributes(source.host);
+    if (::unlink(source.host.c_str()) != 0) return errorFromErrno(errno);
+    forgetFolderOf(source.host);
+    return kErrorSuccess;
+  }
+  if (::rename(source.host.c_str(), targetHost.c_str()) != 0) {
+    const int err = errno;
+    if (err == EXDEV && !source.isFolder) {
+      if (const WinError e = copyFile(from, to, false); e != kErrorSuccess) return e;
+      ::unlink(source.host.c_str());
+    } else {
+      return errorFromErrno(err);
+    }
+  }
+  forgetFolderOf(source.host);
+  forgetFolderOf(targetHost);
+  return kErrorSuccess;
+}
+
+WinError FileSystem::deleteFile(std::string_view path) {
+  const Walk w = walk(path);
+  if (w.error != kErrorSuccess) return w.error;
+  if (!w.exists) return kErrorFileNotFound;
+  if (w.isFolder) return kErrorAccessDenied;
+  if (const WinError e = checkWritable(w); e != kErrorSuccess) return e;
+  if (::unlink(w.host.c_str()) != 0) return errorFromErrno(errno);
+  forgetFolderOf(w.host);
+  return kErrorSuccess;
+}
+
+WinError FileSystem::createDirectory(std::string_view path) {
+  const Walk w = walk(path);
+  if (w.error != kErrorSuccess) return w.error;
+  if (w.exists) return kErrorAlreadyExists;
+  if (::mkdir(w.host.c_str(), 0777) != 0) return errorFromErrno(errno, kErrorPathNotFound);
+  forgetFolderOf(w.host);
+  return kErrorSuccess;
+}
+
+WinError FileSystem::removeDirectory(std::string_view path) {
+  const Walk w = walk(path);
+  if (w.error != kErrorSuccess) return w.error;
+  if (!w.exists) return kErrorFileNotFound;
+  if (!w.isFolder) return kErrorNotAFolder;
+  if (w.isRoot) return kErrorAccessDenied;
+  if (auto stored = storedAttributes(w.host); stored && (*stored & kAttrReadOnly)) return kErrorAccessDenied;
+  // A linked folder goes as a junction does: the link, not what it points at.
+  const int rc = w.isLink ? ::unlink(w.host.c_str()) : ::rmdir(w.host.c_str());
+  if (rc != 0) return errorFromErrno(errno == EEXIST ? ENOTEMPTY : errno);
+  cache_.forget(w.host);
+  forgetFolderOf(w.host);
+  return kErrorSuccess;
+}
+
+bool FileSystem::makeSureDirectoryPathExists(std::string_view path) {
+  const auto full = fullWindowsPath(path, currentFolder_);
+  const auto parts = full ? splitFullPath(*full) : std::nullopt;
+  if (!parts) return false;
+  auto components = parts->components;
+  // Without a final "\" the last component names a file, not a folder to make.
+  if (!parts->trailingSeparator && !components.empty()) components.pop_back();
+  std::vector<std::string> sofar;
+  for (const auto& c : components) {
+    sofar.push_back(c);
+    const std::string folder = joinWindowsPath(parts->drive, sofar);
+    const Walk w = walk(folder);
+    if (w.error != kErrorSuccess) return false;
+    if (w.exists) {
+      if (!w.isFolder) return false;
+      continue;
+    }
+    if (createDirectory(folder) != kErrorSuccess) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> FileSystem::searchTreeForFile(std::string_view root, std::string_view name) const {
+  const Walk start = walk(root);
+  if (start.error != kErrorSuccess || !start.exists || !start.isFolder) return std::nullopt;
+  if (name.empty() || !isValidComponent(name)) return std::nullopt;
+  const fs::path* driveRoot = canonicalRoot(start.drive);
+  std::set<std::pair<dev_t, ino_t>> seen;
+  std::function<std::optional<std::string>(const fs::path&, const std::string&, int)> search =
+      [&](const fs::path& host, const std::string& windows, int depth) -> std::optional<std::string> {
+    struct stat st {};
+    if (depth > kMaxSearchDepth || ::stat(host.c_str(), &st) != 0) return std::nullopt;
+    if (!seen.insert({st.st_dev, st.st_ino}).second) return std::nullopt;
+    const auto listing = cache_.listing(host);
+    if (!listing) return std::nullopt;
+    const auto usable = [&](const FolderEntry& e) {
+      return !e.isLink || (!e.linkTarget.empty() && (!e.isFolder || isInside(e.linkTarget, *driveRoot)));
+    };
+    const std::string prefix = windows.back() == '\\' ? windows : windows + "\\";
+    if (const FolderEntry* e = listing->find(name); e && !e->isFolder && usable(*e)) return prefix + e->name;
+    for (const auto& e : listing->entries()) {
+      if (!e.isFolder || !usable(e)) continue;
+      if (auto found = search(host / e.hostName, prefix + e.name, depth + 1)) return found;
+    }
+    return std::nullopt;
+  };
+  return search(start.host, start.windowsPath(), 0);
+}
+
+DriveKind FileSystem::driveType(std::string_view root) const {
+  const auto letter = root.empty() ? std::optional<char>(ansiUpper(currentFolder_[0])) : rootLetter(root);
+  if (!letter) return DriveKind::NoRootDir;
+  const Drive* drive = machine_.drive(*letter);
+  if (drive == nullptr) return DriveKind::NoRootDir;
+  if (drive->kind == DriveKind::CdRom || drive->kind == DriveKind::Removable) return drive->kind;
+  std::error_code ec;
+  if (!fs::is_directory(drive->hostRoot, ec)) return DriveKind::NoRootDir;
+  return drive->kind;
+}
+
+std::optional<DiskSpace> FileSystem::diskFreeSpace(std::string_view root, WinError* error) const {
+  auto fail = [&](WinError e) {
+    if (error) *error = e;
+    return std::optional<DiskSpace>{};
+  };
+  const auto full = fullWindowsPath(root, currentFolder_);
+  if (!full) return fail(kErrorInvalidName);
+  const Drive* drive = machine_.drive(ansiUpper((*full)[0]));
+  if (drive == nullptr) return fail(kErrorPathNotFound);
+  if (!drive->hasMedia()) return fail(kErrorNotReady);
+  struct statvfs vfs {};
+  if (::statvfs(drive->hostRoot.c_str(), &vfs) != 0) return fail(kErrorPathNotFound);
+  DiskSpace space;
+  const std::uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
+  space.totalBytes = static_cast<std::uint64_t>(vfs.f_blocks) * unit;
+  space.freeBytesToCaller = static_cast<std::uint64_t>(vfs.f_bavail) * unit;
+  space.totalFreeBytes = static_cast<std::uint64_t>(vfs.f_bfree) * unit;
+  if (drive->freeBytes) {
+    space.freeBytesToCaller = space.totalFreeBytes = *drive->freeBytes;
+    space.totalBytes = std::max(space.totalBytes, *drive->freeBytes);
+  }
+  const std::uint64_t clusterBytes = std::uint64_t{space.sectorsPerCluster} * space.bytesPerSector;
+  space.freeClusters = clusterCount(space.freeBytesToCaller, clusterBytes);
+  space.totalClusters = clusterCount(space.totalBytes, clusterBytes);
+  if (error) *error = kErrorSuccess;
+  return space;
+}
+
+std::optional<VolumeInfo> FileSystem::volumeInformation(std::string_view root, WinError* error) const {
+  auto fail = [&](WinError e) {
+    if (error) *error = e;
+    return std::optional<VolumeInfo>{};
+  };
+  const auto letter = rootLetter(root);
+  if (!letter) return fail(kErrorInvalidName);
+  const Drive* drive = machine_.drive(*letter);
+  if (drive == nullptr) return fail(kErrorPathNotFound);
+  if (!drive->hasMedia()) return fail(kErrorNotReady);
+  std::error_code ec;
+  if (!fs::is_directory(drive->hostRoot, ec)) return fail(kErrorPathNotFound);
+  VolumeInfo v;
+  v.label = drive->label;
+  v.serial = drive->serial;
+  v.fileSystem = drive->fileSystem;
+  v.flags = volumeFlagsFor(drive->fileSystem);
+  if (error) *error = kErrorSuccess;
+  return v;
+}
+
+std::vector<std::string> FileSystem::logicalDrives() const {
+  std::vector<std::string> out;
+  for (const auto& [letter, drive] : machine_.drives()) out.push_back(std::string{letter, ':', '\\'});
+  return out;
+}
+
+}  // namespace corvalis::platform

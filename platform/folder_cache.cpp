@@ -1,0 +1,136 @@
+#include "platform/folder_cache.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "platform/codepage.h"
+#include "platform/short_name.h"
+
+namespace corvalis::platform {
+namespace fs = std::filesystem;
+namespace {
+
+// A folder changed twice within one tick of the file system's clock keeps its modification time,
+// so a listing read in the same tick as the last change is not trusted later (the folder is read
+// again until the change lies safely in the past).
+constexpr std::int64_t kRacyNanoseconds = 50'000'000;
+
+// Walking every folder of a drive would otherwise keep every listing.
+constexpr std::size_t kMaxFolders = 2048;
+
+std::int64_t nanosecondsOf(const std::timespec& ts) {
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000LL + ts.tv_nsec;
+}
+
+bool sameTime(const std::timespec& a, const std::timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+FolderEntry entryFor(const fs::path& folder, const char* hostName, unsigned char type) {
+  FolderEntry e;
+  e.hostName = hostName;
+  e.name = utf8ToAnsi(e.hostName);
+  e.upper = ansiUpper(e.name);
+  const fs::path full = folder / e.hostName;
+  if (type == DT_UNKNOWN) {
+    struct stat st {};
+    if (::lstat(full.c_str(), &st) == 0) {
+      if (S_ISLNK(st.st_mode))
+        type = DT_LNK;
+      else if (S_ISDIR(st.st_mode))
+        type = DT_DIR;
+      else
+        type = DT_REG;
+    }
+  }
+  e.isFolder = type == DT_DIR;
+  if (type == DT_LNK) {
+    e.isLink = true;
+    std::error_code ec;
+    auto target = fs::canonical(full, ec);
+    if (!ec) {
+      e.isFolder = fs::is_directory(target, ec);
+      e.linkTarget = std::move(target);
+    }
+  }
+  return e;
+}
+
+}  // namespace
+
+FolderListing::FolderListing(std::vector<FolderEntry> entriesInOrder) : entries_(std::move(entriesInOrder)) {
+  exact_.reserve(entries_.size());
+  upper_.reserve(entries_.size());
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const auto& e = entries_[i];
+    exact_.emplace(e.name, i);
+    upper_.emplace(e.upper, i);  // the first in name order wins among names equal but for case
+    if (!e.shortName.empty()) aliases_.emplace(e.shortName, i);
+  }
+}
+
+const FolderEntry* FolderListing::find(std::string_view name) const {
+  if (auto it = exact_.find(std::string(name)); it != exact_.end()) return &entries_[it->second];
+  const std::string upper = ansiUpper(name);
+  if (auto it = upper_.find(upper); it != upper_.end()) return &entries_[it->second];
+  if (auto it = aliases_.find(upper); it != aliases_.end()) return &entries_[it->second];
+  return nullptr;
+}
+
+std::shared_ptr<const FolderListing> readFolder(const fs::path& hostFolder) {
+  DIR* dir = ::opendir(hostFolder.c_str());
+  if (dir == nullptr) return nullptr;
+  std::vector<FolderEntry> entries;
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string_view n = d->d_name;
+    if (n == "." || n == "..") continue;
+    entries.push_back(entryFor(hostFolder, d->d_name, d->d_type));
+  }
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+    if (a.upper != b.upper) return a.upper < b.upper;
+    return a.hostName < b.hostName;
+  });
+  std::vector<std::string> names;
+  names.reserve(entries.size());
+  for (const auto& e : entries) names.push_back(e.name);
+  auto aliases = assignShortNames(names);
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i].shortName = std::move(aliases[i]);
+  return std::make_shared<const FolderListing>(std::move(entries));
+}
+
+std::shared_ptr<const FolderListing> FolderCache::listing(const fs::path& hostFolder) const {
+  struct stat st {};
+  if (::stat(hostFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  const std::string key = hostFolder.native();
+  {
+    std::lock_guard lock(mutex_);
+    auto it = slots_.find(key);
+    if (it != slots_.end() && it->second.trusted && sameTime(it->second.modified, st.st_mtim) &&
+        it->second.inode == st.st_ino && it->second.device == st.st_dev)
+      return it->second.listing;
+  }
+  std::timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  auto listing = readFolder(hostFolder);
+  if (!listing) return nullptr;
+  Slot slot;
+  slot.listing = listing;
+  slot.modified = st.st_mtim;
+  slot.inode = st.st_ino;
+  slot.device = st.st_dev;
+  slot.trusted = nanosecondsOf(now) - nanosecondsOf(st.st_mtim) > kRacyNanoseconds;
+  std::lock_guard lock(mutex_);
+  if (slots_.size() >= kMaxFolders) slots_.clear();
+  slots_[key] = std::move(slot);
+  return listing;
+}
+
+void FolderCache::forget(const fs::path& hostFolder) const {
+  std::lock_guard lock(mutex_);
+  slots_.erase(hostFolder.native());
+}
+
+}  // namespace corvalis::platform

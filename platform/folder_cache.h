@@ -1,0 +1,69 @@
+#pragma once
+// What one host folder holds, as the Windows side sees it: ANSI names, their upper-case forms, short
+// aliases, in Windows' name order. Folders are read once and kept while the folder's modification
+// time (with nanoseconds) and inode stay the same, so a path lookup in a folder already seen costs a
+// hash look-up and one stat.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace corvalis::platform {
+
+struct FolderEntry {
+  std::string hostName;   // the name on the host (UTF-8)
+  std::string name;       // the Windows (ANSI) name
+  std::string upper;      // name in upper case, the key of case-insensitive look-ups
+  std::string shortName;  // 8.3 alias; "" when the name is its own short name
+  bool isFolder = false;  // also for a link to a folder
+  bool isLink = false;
+  // For a link: the host path it finally leads to; empty when it leads nowhere (a dangling link).
+  std::filesystem::path linkTarget;
+};
+
+class FolderListing {
+ public:
+  explicit FolderListing(std::vector<FolderEntry> entriesInOrder);
+  // Name order ignoring case (ties in ordinal order).
+  const std::vector<FolderEntry>& entries() const { return entries_; }
+  // An exact match first, then a match ignoring case, then a short alias.
+  const FolderEntry* find(std::string_view name) const;
+
+ private:
+  std::vector<FolderEntry> entries_;
+  std::unordered_map<std::string, std::size_t> exact_;
+  std::unordered_map<std::string, std::size_t> upper_;
+  std::unordered_map<std::string, std::size_t> aliases_;
+};
+
+class FolderCache {
+ public:
+  // The listing of a host folder; nullptr when it is not a readable folder.
+  std::shared_ptr<const FolderListing> listing(const std::filesystem::path& hostFolder) const;
+  // Drops what is known of a folder (after this program changed it).
+  void forget(const std::filesystem::path& hostFolder) const;
+
+ private:
+  struct Slot {
+    std::shared_ptr<const FolderListing> listing;
+    std::timespec modified{};
+    ino_t inode = 0;
+    dev_t device = 0;
+    bool trusted = false;
+  };
+  mutable std::mutex mutex_;
+  mutable std::unordered_map<std::string, Slot> slots_;
+};
+
+// Reads a host folder into a listing (no cache).
+std::shared_ptr<const FolderListing> readFolder(const std::filesystem::path& hostFolder);
+
+}  // namespace corvalis::platform

@@ -1,0 +1,111 @@
+#include "platform/path_metadata.h"
+
+#include <fcntl.h>
+#include <sys/xattr.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace corvalis::platform {
+namespace {
+
+constexpr const char* kAttributesName = "user.DOSATTRIB";
+constexpr const char* kCreationName = "user.corvalis.btime";
+
+// Bits SetFileAttributes accepts; FILE_ATTRIBUTE_NORMAL only means "none of them".
+constexpr std::uint32_t kSettableAttributes = 0x1 | 0x2 | 0x4 | 0x20 | 0x100 | 0x1000 | 0x2000;
+
+std::optional<std::string> readXattr(const std::filesystem::path& host, const char* name) {
+  char buffer[64];
+  const ssize_t n = ::getxattr(host.c_str(), name, buffer, sizeof buffer - 1);
+  if (n < 0) return std::nullopt;
+  return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+std::optional<std::uint64_t> parseNumber(const std::string& text, int base) {
+  if (text.empty()) return std::nullopt;
+  const std::string t(text.c_str());  // a stored terminator is not part of the number
+  char* end = nullptr;
+  const unsigned long long v = std::strtoull(t.c_str(), &end, base);
+  if (end == t.c_str() || *end != '\0') return std::nullopt;
+  return v;
+}
+
+FileTime creationOf(const std::filesystem::path& host, const struct statx& sx) {
+  if (auto stored = readXattr(host, kCreationName))
+    if (auto v = parseNumber(*stored, 10)) return *v;
+  std::timespec ts{};
+  if (sx.stx_mask & STATX_BTIME) {
+    ts.tv_sec = sx.stx_btime.tv_sec;
+    ts.tv_nsec = sx.stx_btime.tv_nsec;
+  } else {
+    ts.tv_sec = sx.stx_ctime.tv_sec;
+    ts.tv_nsec = sx.stx_ctime.tv_nsec;
+  }
+  return fileTimeFromTimespec(ts);
+}
+
+FileTime fromStatx(const struct statx_timestamp& t) {
+  std::timespec ts{};
+  ts.tv_sec = t.tv_sec;
+  ts.tv_nsec = t.tv_nsec;
+  return fileTimeFromTimespec(ts);
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> storedAttributes(const std::filesystem::path& host) {
+  const auto text = readXattr(host, kAttributesName);
+  if (!text) return std::nullopt;
+  const auto v = parseNumber(*text, 16);
+  if (!v) return std::nullopt;
+  return static_cast<std::uint32_t>(*v) & kSettableAttributes;
+}
+
+bool storeAttributes(const std::filesystem::path& host, std::uint32_t attributes) {
+  char text[16];
+  const int n = std::snprintf(text, sizeof text, "0x%x", attributes & kSettableAttributes);
+  return ::setxattr(host.c_str(), kAttributesName, text, static_cast<std::size_t>(n), 0) == 0;
+}
+
+void clearAttributes(const std::filesystem::path& host) { ::removexattr(host.c_str(), kAttributesName); }
+
+std::optional<HostEntryInfo> hostEntryInfo(const std::filesystem::path& host) {
+  struct statx sx {};
+  if (::statx(AT_FDCWD, host.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return std::nullopt;
+  HostEntryInfo info;
+  info.isFolder = S_ISDIR(sx.stx_mode);
+  info.size = info.isFolder ? 0 : sx.stx_size;
+  const auto stored = storedAttributes(host);
+  if (info.isFolder) {
+    info.attributes = kAttrDirectory | stored.value_or(0);
+  } else {
+    info.attributes = stored.value_or(kAttrArchive);
+    if (info.attributes == 0) info.attributes = kAttrNormal;
+  }
+  info.creationTime = creationOf(host, sx);
+  info.lastAccessTime = fromStatx(sx.stx_atime);
+  info.lastWriteTime = fromStatx(sx.stx_mtime);
+  return info;
+}
+
+bool setHostTimes(const std::filesystem::path& host, std::optional<FileTime> creation,
+                  std::optional<FileTime> lastAccess, std::optional<FileTime> lastWrite) {
+  if (lastAccess || lastWrite) {
+    std::timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = 0;
+    times[0].tv_nsec = times[1].tv_nsec = UTIME_OMIT;
+    if (lastAccess) times[0] = timespecFromFileTime(*lastAccess);
+    if (lastWrite) times[1] = timespecFromFileTime(*lastWrite);
+    if (::utimensat(AT_FDCWD, host.c_str(), times, 0) != 0) return false;
+  }
+  if (creation) {
+    const std::string text = std::to_string(*creation);
+    if (::setxattr(host.c_str(), kCreationName, text.data(), text.size(), 0) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace corvalis::platform

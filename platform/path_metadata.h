@@ -1,0 +1,42 @@
+#pragma once
+// What Windows keeps about a file beyond its bytes, stored on the host file:
+//  - the attribute word in the extended attribute "user.DOSATTRIB", as text in hexadecimal ("0x21").
+//    A file without it reads as archive (0x20); a folder as 0x10. The directory bit always comes from
+//    the host. Where the host refuses user attributes, reading gives those defaults and setting fails.
+//  - the creation time: Linux cannot set a birth time, so a creation time set explicitly is kept in
+//    "user.corvalis.btime" (decimal FILETIME) and preferred when reading; otherwise the birth time
+//    (statx) where the host records one, else the change time.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "platform/file_time.h"
+
+namespace corvalis::platform {
+
+struct HostEntryInfo {
+  bool isFolder = false;
+  std::uint64_t size = 0;
+  std::uint32_t attributes = 0;
+  FileTime creationTime = 0;
+  FileTime lastAccessTime = 0;
+  FileTime lastWriteTime = 0;
+};
+
+// Follows links (a file installed as a link reports its target's data). nullopt when missing.
+std::optional<HostEntryInfo> hostEntryInfo(const std::filesystem::path& host);
+
+// The stored attribute word without the directory bit; nullopt when none is stored.
+std::optional<std::uint32_t> storedAttributes(const std::filesystem::path& host);
+// Stores the word (the directory and normal bits are never stored); false when the host refuses.
+bool storeAttributes(const std::filesystem::path& host, std::uint32_t attributes);
+// Drops the stored word, so that the file reads as archive.
+void clearAttributes(const std::filesystem::path& host);
+
+// Sets the times given; false when the host refuses.
+bool setHostTimes(const std::filesystem::path& host, std::optional<FileTime> creation,
+                  std::optional<FileTime> lastAccess, std::optional<FileTime> lastWrite);
+
+}  // namespace corvalis::platform
