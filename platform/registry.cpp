@@ -14,6 +14,7 @@ namespace corvalis::platform {
 namespace {
 
 using registry_db::Connection;
+using registry_db::Statement;
 using registry_db::WriteTransaction;
 using KeyId = std::int64_t;
 
@@ -138,6 +139,35 @@ struct Registry::Impl {
     return kErrorRegistryIoFailed;
   }
 
+  // Looks up one value of an open key and hands its row (type, data) to `read`.
+  template <typename Read>
+  WinError withValue(HKey key, std::string_view name, Read read) {
+    const auto id = idOf(key);
+    if (!id) return kErrorInvalidHandle;
+    auto row = db->prepare("SELECT type, data FROM key_values WHERE key = ?1 AND name_fold = ?2");
+    const int rc = row.bind(1, *id).bindText(2, fold(name)).step();
+    if (rc == SQLITE_DONE) return missing(*id);
+    if (rc != SQLITE_ROW) return kErrorRegistryIoFailed;
+    read(row);
+    return kErrorSuccess;
+  }
+
+  // Runs an enumeration query (key id ?1, index ?2) and hands the row to `read`; 259 past the end.
+  template <typename Read>
+  WinError withNth(HKey key, std::uint32_t index, const char* sql, Read read) {
+    const auto id = idOf(key);
+    if (!id) return kErrorInvalidHandle;
+    auto row = db->prepare(sql);
+    const int rc = row.bind(1, *id).bind(2, index).step();
+    if (rc == SQLITE_ROW) {
+      read(row);
+      return kErrorSuccess;
+    }
+    if (rc != SQLITE_DONE) return kErrorRegistryIoFailed;
+    const WinError err = missing(*id);
+    return err == kErrorFileNotFound ? kErrorNoMoreItems : err;
+  }
+
   // The child of `parent` named `name` (no case); 0 when there is none, -1 when the store failed.
   KeyId child(KeyId parent, std::string_view name) {
     auto st = db->prepare("SELECT id FROM keys WHERE parent = ?1 AND name_fold = ?2");
@@ -232,6 +262,25 @@ struct Registry::Impl {
         "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = "
         "tree.id) DELETE FROM keys WHERE id IN tree");
     return keys.bind(1, id).run();
+  }
+
+  // Deletes a key with its values, and with its subkeys unless `leafOnly` (then a key that has
+  // subkeys is denied, 5). The keys behind predefined handles and their parents are never deleted.
+  WinError remove(HKey key, std::string_view subKey, bool leafOnly) {
+    const auto from = idOf(key);
+    if (!from) return kErrorInvalidHandle;
+    WriteTransaction tx(*db);
+    if (!tx.begun()) return kErrorRegistryIoFailed;
+    KeyId id = 0;
+    if (const WinError err = walk(*from, subKey, false, id, nullptr)) return err;
+    if (holdsProtected(id)) return kErrorAccessDenied;
+    if (leafOnly) {
+      bool ok = false;
+      if (hasSubkeys(id, ok)) return kErrorAccessDenied;
+      if (!ok) return kErrorRegistryIoFailed;
+    }
+    if (!deleteSubtree(id) || !tx.commit()) return kErrorRegistryIoFailed;
+    return kErrorSuccess;
   }
 
   // Creates the store's tables in a new (empty) file, or finds them made meanwhile by another program.
@@ -366,27 +415,17 @@ WinError Registry::closeKey(HKey key) {
 }
 
 WinError Registry::queryValue(HKey key, std::string_view name, std::uint32_t* type, std::string* data) {
-  const auto id = impl_->idOf(key);
-  if (!id) return kErrorInvalidHandle;
-  auto st = impl_->db->prepare("SELECT type, data FROM key_values WHERE key = ?1 AND name_fold = ?2");
-  const int rc = st.bind(1, *id).bindText(2, fold(name)).step();
-  if (rc == SQLITE_DONE) return impl_->missing(*id);
-  if (rc != SQLITE_ROW) return kErrorRegistryIoFailed;
-  if (type != nullptr) *type = static_cast<std::uint32_t>(st.integer(0));
-  if (data != nullptr) *data = st.bytes(1);
-  return kErrorSuccess;
+  return impl_->withValue(key, name, [&](const Statement& row) {
+    if (type != nullptr) *type = static_cast<std::uint32_t>(row.integer(0));
+    if (data != nullptr) *data = row.bytes(1);
+  });
 }
 
 WinError Registry::queryValueSize(HKey key, std::string_view name, std::uint32_t* type, std::uint32_t* size) {
-  const auto id = impl_->idOf(key);
-  if (!id) return kErrorInvalidHandle;
-  auto st = impl_->db->prepare("SELECT type, length(data) FROM key_values WHERE key = ?1 AND name_fold = ?2");
-  const int rc = st.bind(1, *id).bindText(2, fold(name)).step();
-  if (rc == SQLITE_DONE) return impl_->missing(*id);
-  if (rc != SQLITE_ROW) return kErrorRegistryIoFailed;
-  if (type != nullptr) *type = static_cast<std::uint32_t>(st.integer(0));
-  if (size != nullptr) *size = static_cast<std::uint32_t>(st.integer(1));
-  return kErrorSuccess;
+  return impl_->withValue(key, name, [&](const Statement& row) {
+    if (type != nullptr) *type = static_cast<std::uint32_t>(row.integer(0));
+    if (size != nullptr) *size = static_cast<std::uint32_t>(row.size(1));
+  });
 }
 
 WinError Registry::setValue(HKey key, std::string_view name, std::uint32_t type, std::string_view data) {
@@ -404,36 +443,20 @@ WinError Registry::setValue(HKey key, std::string_view name, std::uint32_t type,
 }
 
 WinError Registry::enumKey(HKey key, std::uint32_t index, std::string& name) {
-  const auto id = impl_->idOf(key);
-  if (!id) return kErrorInvalidHandle;
-  auto st =
-      impl_->db->prepare("SELECT name FROM keys WHERE parent = ?1 ORDER BY name_fold LIMIT 1 OFFSET ?2");
-  const int rc = st.bind(1, *id).bind(2, index).step();
-  if (rc == SQLITE_ROW) {
-    name = st.bytes(0);
-    return kErrorSuccess;
-  }
-  if (rc != SQLITE_DONE) return kErrorRegistryIoFailed;
-  const WinError err = impl_->missing(*id);
-  return err == kErrorFileNotFound ? kErrorNoMoreItems : err;
+  return impl_->withNth(key, index,
+                        "SELECT name FROM keys WHERE parent = ?1 ORDER BY name_fold LIMIT 1 OFFSET ?2",
+                        [&](const Statement& row) { name = row.bytes(0); });
 }
 
 WinError Registry::enumValue(HKey key, std::uint32_t index, std::string& name, std::uint32_t* type,
                              std::string* data) {
-  const auto id = impl_->idOf(key);
-  if (!id) return kErrorInvalidHandle;
-  auto st = impl_->db->prepare(
-      "SELECT name, type, data FROM key_values WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2");
-  const int rc = st.bind(1, *id).bind(2, index).step();
-  if (rc == SQLITE_ROW) {
-    name = st.bytes(0);
-    if (type != nullptr) *type = static_cast<std::uint32_t>(st.integer(1));
-    if (data != nullptr) *data = st.bytes(2);
-    return kErrorSuccess;
-  }
-  if (rc != SQLITE_DONE) return kErrorRegistryIoFailed;
-  const WinError err = impl_->missing(*id);
-  return err == kErrorFileNotFound ? kErrorNoMoreItems : err;
+  return impl_->withNth(
+      key, index, "SELECT name, type, data FROM key_values WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2",
+      [&](const Statement& row) {
+        name = row.bytes(0);
+        if (type != nullptr) *type = static_cast<std::uint32_t>(row.integer(1));
+        if (data != nullptr) *data = row.bytes(2);
+      });
 }
 
 WinError Registry::queryInfoKey(HKey key, RegKeyInfo& info) {
@@ -456,18 +479,8 @@ WinError Registry::queryInfoKey(HKey key, RegKeyInfo& info) {
 }
 
 WinError Registry::deleteKey(HKey key, std::string_view subKey) {
-  const auto from = impl_->idOf(key);
-  if (!from) return kErrorInvalidHandle;
-  WriteTransaction tx(*impl_->db);
-  if (!tx.begun()) return kErrorRegistryIoFailed;
-  KeyId id = 0;
-  if (const WinError err = impl_->walk(*from, subKey, false, id, nullptr)) return err;
-  if (impl_->holdsProtected(id)) return kErrorAccessDenied;
-  bool ok = false;
   // The NT family deletes only a key without subkeys.
-  if (impl_->hasSubkeys(id, ok)) return kErrorAccessDenied;
-  if (!ok || !impl_->deleteSubtree(id) || !tx.commit()) return kErrorRegistryIoFailed;
-  return kErrorSuccess;
+  return impl_->remove(key, subKey, true);
 }
 
 WinError Registry::deleteValue(HKey key, std::string_view name) {
@@ -478,17 +491,7 @@ WinError Registry::deleteValue(HKey key, std::string_view name) {
   return impl_->db->changes() == 0 ? impl_->missing(*id) : kErrorSuccess;
 }
 
-WinError Registry::deleteTree(HKey key, std::string_view subKey) {
-  const auto from = impl_->idOf(key);
-  if (!from) return kErrorInvalidHandle;
-  WriteTransaction tx(*impl_->db);
-  if (!tx.begun()) return kErrorRegistryIoFailed;
-  KeyId id = 0;
-  if (const WinError err = impl_->walk(*from, subKey, false, id, nullptr)) return err;
-  if (impl_->holdsProtected(id)) return kErrorAccessDenied;
-  if (!impl_->deleteSubtree(id) || !tx.commit()) return kErrorRegistryIoFailed;
-  return kErrorSuccess;
-}
+WinError Registry::deleteTree(HKey key, std::string_view subKey) { return impl_->remove(key, subKey, false); }
 
 std::optional<std::string> Registry::keyPath(HKey key) const {
   const auto id = impl_->idOf(key);

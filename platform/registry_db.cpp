@@ -47,6 +47,10 @@ std::string Statement::bytes(int column) const {
   return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
 }
 
+std::size_t Statement::size(int column) const {
+  return static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column));
+}
+
 std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file, bool create,
                                              std::string& error) {
   sqlite3* db = nullptr;

@@ -35,6 +35,7 @@ class Statement {
 
   std::int64_t integer(int column) const;
   std::string bytes(int column) const;
+  std::size_t size(int column) const;  // of a blob or text, in bytes
 
  private:
   sqlite3_stmt* stmt_;

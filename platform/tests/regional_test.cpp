@@ -1,9 +1,10 @@
 #include "platform/regional.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <vector>
+
+#include "platform/tests/registry_fixture.h"
 
 namespace corvalis::platform {
 namespace {
@@ -102,23 +103,16 @@ TEST(RegionalSettings, NumbersInTheProgramsForms) {
 class RegionalFromRegistry : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "regional_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    std::string error;
-    reg_ = Registry::open(folder_ / "registry.db", "Administrator", error);
-    ASSERT_NE(reg_, nullptr) << error;
+    reg_ = temp_.open();
+    ASSERT_NE(reg_, nullptr);
   }
-  void TearDown() override {
-    reg_.reset();
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { reg_.reset(); }
   void setText(HKey key, const char* name, std::string_view text) {
     std::string data(text);
     data += '\0';
     ASSERT_EQ(reg_->setValue(key, name, kRegSz, data), kErrorSuccess);
   }
-  std::filesystem::path folder_;
+  TempRegistry temp_;
   std::unique_ptr<Registry> reg_;
 };
 

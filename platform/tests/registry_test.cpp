@@ -11,30 +11,21 @@
 #include <thread>
 #include <vector>
 
+#include "platform/tests/registry_fixture.h"
+
 namespace corvalis::platform {
 namespace {
 
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "registry_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    reg_ = openStore();
+    reg_ = temp_.open();
     ASSERT_NE(reg_, nullptr);
   }
-  void TearDown() override {
-    reg_.reset();
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { reg_.reset(); }
 
-  std::filesystem::path dbPath() const { return folder_ / "registry.db"; }
-  std::unique_ptr<Registry> openStore(const std::string& user = "Administrator") {
-    std::string error;
-    auto reg = Registry::open(dbPath(), user, error);
-    EXPECT_NE(reg, nullptr) << error;
-    return reg;
-  }
+  std::filesystem::path dbPath() const { return temp_.db(); }
+  std::unique_ptr<Registry> openStore(const std::string& user = "Administrator") { return temp_.open(user); }
   HKey create(HKey root, std::string_view path, Registry* reg = nullptr) {
     HKey key = 0;
     EXPECT_EQ((reg ? reg : reg_.get())->createKey(root, path, key), kErrorSuccess) << path;
@@ -47,7 +38,7 @@ class RegistryTest : public ::testing::Test {
     return names;
   }
 
-  std::filesystem::path folder_;
+  TempRegistry temp_;
   std::unique_ptr<Registry> reg_;
 };
 
@@ -165,10 +156,12 @@ TEST_F(RegistryTest, ErrorCodesAreWin32s) {
 TEST_F(RegistryTest, DeletingAKeyWithSubkeysIsDeniedDeleteTreeTakesAll) {
   const HKey key = create(kHKeyLocalMachine, "SOFTWARE\\Tree");
   create(key, "a\\b\\c");
-  create(key, "d");
   ASSERT_EQ(reg_->setValue(key, "v", kRegSz, "x"), kErrorSuccess);
   EXPECT_EQ(reg_->deleteKey(kHKeyLocalMachine, "SOFTWARE\\Tree"), kErrorAccessDenied);
-  EXPECT_EQ(reg_->deleteKey(key, "d"), kErrorSuccess);
+  const HKey d = create(key, "d");
+  EXPECT_EQ(reg_->deleteKey(d, ""), kErrorSuccess);  // a key deleting itself, as the program does
+  RegKeyInfo info;
+  EXPECT_EQ(reg_->queryInfoKey(d, info), kErrorKeyDeleted);
   EXPECT_EQ(subkeys(key), std::vector<std::string>{"a"});
   EXPECT_EQ(reg_->deleteTree(kHKeyLocalMachine, "SOFTWARE\\Tree"), kErrorSuccess);
   HKey out = 0;
@@ -178,7 +171,6 @@ TEST_F(RegistryTest, DeletingAKeyWithSubkeysIsDeniedDeleteTreeTakesAll) {
   EXPECT_EQ(reg_->setValue(key, "v", kRegSz, "x"), kErrorKeyDeleted);
   EXPECT_EQ(reg_->createKey(key, "again", out), kErrorKeyDeleted);
   const HKey fresh = create(kHKeyLocalMachine, "SOFTWARE\\Tree");
-  RegKeyInfo info;
   ASSERT_EQ(reg_->queryInfoKey(fresh, info), kErrorSuccess);
   EXPECT_EQ(info.subKeys + info.values, 0u);
 }
@@ -281,7 +273,7 @@ TEST_F(RegistryTest, AFileThatIsNoRegistryIsRefusedAndLeftAlone) {
   std::vector<Case> cases = {{"text", "this is not a database\r\n"}};
   {
     // A real SQLite database of another program.
-    const auto foreign = folder_ / "foreign.db";
+    const auto foreign = temp_.folder() / "foreign.db";
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES(1);", nullptr, nullptr, nullptr),
