@@ -12,13 +12,16 @@
 // (CORVALIS_CURRENT_FOLDER) and its Windows command-line text (CORVALIS_COMMAND_LINE); its host
 // arguments are the command line's arguments split as Windows splits them.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/file_system.h"
+#include "platform/process_table.h"
 #include "platform/win_error.h"
 
 namespace corvalis::platform {
@@ -30,22 +33,26 @@ inline constexpr int kSwHide = 0;
 inline constexpr int kSwNormal = 1;
 inline constexpr int kSwMaximize = 3;
 
-// Splits a Windows command line into arguments the way the C runtime does (quotes group, backslashes
-// escape a quote only when they precede one). The first element is the program.
-std::vector<std::string> splitCommandLine(std::string_view commandLine);
-// The argument text after the program name, as GetCommandLine's tail.
-std::string commandLineTail(std::string_view commandLine);
+// CreateProcess's answer when the current folder given for the child does not exist.
+inline constexpr WinError kErrorDirectory = 267;
+
+// A program that comes with ours (the batch runner, the tools): beside the running executable first,
+// then in $CORVALIS_TOOLS_DIR. nullopt when neither holds an executable file of that name.
+std::optional<std::filesystem::path> findCompanionProgram(std::string_view name);
 
 struct StartRequest {
   std::string commandLine;
   int windowStyle = kSwNormal;
-  std::string currentFolder;         // Windows path; "" means the file system's current folder
+  std::string currentFolder;          // Windows path; "" means the file system's current folder
   std::string startingProgramFolder;  // searched first for a program named without a folder
+  // A host descriptor that becomes the child's standard output (the batch runner's ">"); -1 inherits.
+  int standardOutput = -1;
 };
 
 class Launcher {
  public:
-  explicit Launcher(FileSystem& files);
+  // `processes` answers for ids of programs the machine runs; both must outlive the launcher.
+  Launcher(FileSystem& files, const ProcessTable& processes);
   ~Launcher();
   Launcher(const Launcher&) = delete;
   Launcher& operator=(const Launcher&) = delete;
@@ -59,18 +66,19 @@ class Launcher {
   // program, 5 not executable, 11 unsupported image).
   WinError start(const StartRequest& request, std::uint32_t& processId);
 
-  // True while a process we started is running, or while the id names a process of the process
-  // table (those never end); false for an unknown id.
+  // True while a process we started is running, or while the id names an openable process of the
+  // process table (those never end); false for an unknown id or one that cannot be opened.
   bool isRunning(std::uint32_t processId);
   // GetExitCodeProcess: 259 while running; nullopt for an unknown id.
   std::optional<std::uint32_t> exitCode(std::uint32_t processId);
-  // Waits at most timeoutMs (negative: without limit) for the process to end; true when it has ended.
-  // Returns as soon as it ends, not at the next tick.
+  // Waits at most timeoutMs (negative: without limit) for the process to end; true when it has ended
+  // or the id names nothing to wait for. Returns as soon as it ends, not at the next tick.
   bool waitFor(std::uint32_t processId, int timeoutMs);
 
  private:
   struct Impl;
   FileSystem& files_;
+  const ProcessTable& processes_;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -13,20 +13,24 @@ inline constexpr std::uint32_t kMoveFileReplaceExisting = 0x1;
 inline constexpr std::uint32_t kMoveFileCopyAllowed = 0x2;
 inline constexpr std::uint32_t kMoveFileDelayUntilReboot = 0x4;
 
-// MoveFileEx. With kMoveFileDelayUntilReboot the pair is appended to the REG_MULTI_SZ value
-// PendingFileRenameOperations of HKLM\SYSTEM\CurrentControlSet\Control\Session Manager as Windows
-// does ("\??\" & source, then "!\??\" & target when replacing, or "" to delete at restart).
+// MoveFileEx. Without kMoveFileDelayUntilReboot the move happens now (an existing target replaced only
+// with kMoveFileReplaceExisting; no target is refused with 87). With kMoveFileDelayUntilReboot the pair is
+// appended to the REG_MULTI_SZ value PendingFileRenameOperations of
+// HKLM\SYSTEM\CurrentControlSet\Control\Session Manager as Windows does ("\??\" & source, then "!\??\" &
+// target when replacing, or "" to delete at restart).
 WinError moveFileEx(Platform& platform, std::string_view from, std::string_view to, std::uint32_t flags);
 
 // What a restart did, one line per step, for `corvalis machine restart`.
 struct RestartReport {
   std::vector<std::string> lines;
   int failures = 0;
+  std::vector<std::uint32_t> started;  // process ids of the Run programs, which nobody waits for
 };
 
-// Restarts the machine: applies PendingFileRenameOperations in order and clears it, then the [Rename]
-// section of <WindowsFolder>\Wininit.ini (clearing it), reloads the process table, then starts every
-// value of HKLM\Software\Microsoft\Windows\CurrentVersion\Run as the logon does (not waited).
+// Restarts the machine: applies, with no file in use as no program runs yet, PendingFileRenameOperations in
+// order and clears it, then the [Rename] section of <WindowsFolder>\Wininit.ini (clearing its lines), reloads
+// the process table, then starts every value of HKLM\Software\Microsoft\Windows\CurrentVersion\Run as the
+// logon does (not waited).
 RestartReport restartMachine(Platform& platform);
 
 }  // namespace corvalis::platform
