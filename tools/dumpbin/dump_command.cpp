@@ -1,0 +1,99 @@
+#include "tools/dumpbin/dump_command.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+#include "pe/byte_source.h"
+#include "platform/codepage.h"
+
+namespace corvalis::dumpbin {
+namespace {
+
+// The dumper is one of the development tools and will not start without the linker and the program
+// database library beside it; the Find Dependencies tabs check for the same two files.
+constexpr const char* kCompanions[] = {"Link.exe", "mspdb60.dll"};
+
+std::optional<std::string> missingCompanion(const platform::FileSystem& files, const std::string& folder) {
+  for (const char* name : kCompanions) {
+    const std::uint32_t attributes = files.attributes(tools::joinWindowsPath(folder, name));
+    if (attributes == platform::kInvalidAttributes || (attributes & platform::kAttrDirectory)) return name;
+  }
+  return std::nullopt;
+}
+
+// Written beside the target and renamed onto it, so a reader never meets half a dump.
+platform::WinError writeOutput(platform::FileSystem& files, const std::string& output,
+                               const std::string& text) {
+  const std::string full = files.fullPathName(output);
+  const auto slash = full.find_last_of('\\');
+  const std::string temporary =
+      tools::joinWindowsPath(full.substr(0, slash), "~dmp" + std::to_string(::getpid()) + ".tmp");
+  if (const platform::WinError error = files.writeFile(temporary, text); error != platform::kErrorSuccess)
+    return error;
+  const platform::WinError error = files.moveFile(temporary, full, true);
+  if (error != platform::kErrorSuccess) files.deleteFile(temporary);
+  return error;
+}
+
+}  // namespace
+
+std::optional<DumpRequest> parseDumpArguments(const std::vector<std::string>& args, std::string& reason) {
+  DumpRequest request;
+  bool kindGiven = false;
+  for (const std::string& arg : args) {
+    if (arg.size() > 1 && (arg.front() == '/' || arg.front() == '-')) {
+      const std::string option = platform::ansiUpper(arg.substr(1));
+      if (option.rfind("OUT:", 0) == 0) {
+        request.output = arg.substr(5);
+      } else if (option == "DEPENDENTS" || option == "EXPORTS" || option == "IMPORTS") {
+        request.kind = option == "DEPENDENTS" ? DumpKind::Dependents
+                       : option == "EXPORTS"  ? DumpKind::Exports
+                                              : DumpKind::Imports;
+        kindGiven = true;
+      } else if (option != "DUMP") {
+        reason = "unknown option " + arg;
+        return std::nullopt;
+      }
+    } else if (request.module.empty()) {
+      request.module = arg;
+    } else {
+      reason = "only one file can be dumped at a time";
+      return std::nullopt;
+    }
+  }
+  if (!kindGiven)
+    reason = "no dump kind given (/DEPENDENTS, /EXPORTS or /IMPORTS)";
+  else if (request.module.empty())
+    reason = "no file to dump given";
+  if (!reason.empty()) return std::nullopt;
+  return request;
+}
+
+int runDumpbin(tools::ToolRun& run, bool startedAsMachineProgram) {
+  platform::FileSystem& files = run.files();
+  if (startedAsMachineProgram) {
+    if (const auto missing = missingCompanion(files, run.moduleFolder()))
+      return run.fail("cannot start: " + *missing + " is missing from " + run.moduleFolder());
+  }
+  std::string reason;
+  const auto request = parseDumpArguments(run.args(), reason);
+  if (!request) return run.fail(reason);
+
+  platform::WinError error = platform::kErrorSuccess;
+  const std::filesystem::path host = files.hostPathForReading(request->module, &error);
+  const auto source = host.empty() ? nullptr : pe::FileSource::open(host);
+  if (!source) return run.fail("cannot open input file " + request->module);
+  const auto image = pe::Image::open(*source);
+  const std::string text = writeDump(request->kind, image ? &*image : nullptr, request->module);
+
+  if (request->output.empty()) {
+    std::cout << text << std::flush;
+    return 0;
+  }
+  if (writeOutput(files, request->output, text) != platform::kErrorSuccess)
+    return run.fail("cannot write " + request->output);
+  return 0;
+}
+
+}  // namespace corvalis::dumpbin
