@@ -1,0 +1,94 @@
+#include "tools/cabinet/cabinet_writer.h"
+
+#include <libgcab.h>
+
+#include "tools/cabinet/host_files.h"
+#include "tools/cabinet/output_file.h"
+
+namespace corvalis::cabinet {
+namespace {
+
+// GObject references released on every path out.
+template <typename T>
+class Ref {
+ public:
+  explicit Ref(T* object) : object_(object) {}
+  ~Ref() {
+    if (object_) g_object_unref(object_);
+  }
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  T* get() const { return object_; }
+
+ private:
+  T* object_;
+};
+
+std::string takeMessage(GError* error) {
+  std::string text = error && error->message ? error->message : "unknown error";
+  if (error) g_error_free(error);
+  return text;
+}
+
+bool addMember(GCabFolder* folder, const CabinetMember& member, std::string& error) {
+  const auto written = hostWriteTime(member.source);
+  if (!written) {
+    error = "cannot open " + member.source.filename().string();
+    return false;
+  }
+  Ref<GFile> file(g_file_new_for_path(member.source.c_str()));
+  Ref<GCabFile> entry(gcab_file_new_with_file(member.name.c_str(), file.get()));
+  // libgcab would take the time in its own zone; cabinets carry the local time Windows shows.
+  GDateTime* local = g_date_time_new_from_unix_local(static_cast<gint64>(*written));
+  if (local) {
+    gcab_file_set_date_time(entry.get(), local);
+    g_date_time_unref(local);
+  }
+  GError* failure = nullptr;
+  if (!gcab_folder_add_file(folder, entry.get(), FALSE, nullptr, &failure)) {
+    error = member.name + ": " + takeMessage(failure);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool writeCabinet(const std::vector<CabinetMember>& members, const std::filesystem::path& dest,
+                  std::string& error) {
+  Ref<GCabCabinet> cabinet(gcab_cabinet_new());
+  Ref<GCabFolder> folder(gcab_folder_new(GCAB_COMPRESSION_MSZIP));
+  for (const CabinetMember& member : members)
+    if (!addMember(folder.get(), member, error)) return false;
+  GError* failure = nullptr;
+  if (!gcab_cabinet_add_folder(cabinet.get(), folder.get(), &failure)) {
+    error = takeMessage(failure);
+    return false;
+  }
+  OutputFile output(dest);
+  if (!output.create(error)) return false;
+  Ref<GFile> target(g_file_new_for_path(output.temporaryPath().c_str()));
+  Ref<GFileOutputStream> stream(
+      g_file_replace(target.get(), nullptr, FALSE, G_FILE_CREATE_NONE, nullptr, &failure));
+  if (!stream.get()) {
+    error = "cannot write the cabinet: " + takeMessage(failure);
+    return false;
+  }
+  if (!gcab_cabinet_write_simple(cabinet.get(), G_OUTPUT_STREAM(stream.get()), nullptr, nullptr, nullptr,
+                                 &failure)) {
+    error = "cannot write the cabinet: " + takeMessage(failure);
+    return false;
+  }
+  if (!g_output_stream_close(G_OUTPUT_STREAM(stream.get()), nullptr, &failure)) {
+    error = "cannot write the cabinet: " + takeMessage(failure);
+    return false;
+  }
+  return output.commit(error);
+}
+
+bool writeSingleFileCabinet(const std::filesystem::path& source, const std::filesystem::path& dest,
+                            std::string& error, const std::string& storedName) {
+  return writeCabinet({{source, storedName.empty() ? source.filename().string() : storedName}}, dest, error);
+}
+
+}  // namespace corvalis::cabinet

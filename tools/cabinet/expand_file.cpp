@@ -1,0 +1,210 @@
+#include "tools/cabinet/expand_file.h"
+
+#include <mspack.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include "tools/cabinet/cabinet_entry.h"
+#include "tools/cabinet/host_files.h"
+#include "tools/cabinet/mspack_io.h"
+#include "tools/cabinet/output_file.h"
+
+namespace corvalis::cabinet {
+namespace {
+
+constexpr std::string_view kSzddMagic{"SZDD\x88\xF0\x27\x33", 8};
+// The variant written by QBasic's compressor; libmspack reads it as SZDD.
+constexpr std::string_view kSzddQbasicMagic{"SZ \x88\xF0\x27\x33\xD1", 8};
+constexpr std::string_view kKwajMagic{"KWAJ\x88\xF0\x27\xD1", 8};
+constexpr std::string_view kCabinetMagic{"MSCF", 4};
+
+struct SzddReader {
+  explicit SzddReader(mspack_system* sys) : d(mspack_create_szdd_decompressor(sys)) {}
+  ~SzddReader() {
+    if (d) mspack_destroy_szdd_decompressor(d);
+  }
+  msszdd_decompressor* d;
+};
+
+struct KwajReader {
+  explicit KwajReader(mspack_system* sys) : d(mspack_create_kwaj_decompressor(sys)) {}
+  ~KwajReader() {
+    if (d) mspack_destroy_kwaj_decompressor(d);
+  }
+  mskwaj_decompressor* d;
+};
+
+struct CabinetReader {
+  explicit CabinetReader(mspack_system* sys) : d(mspack_create_cab_decompressor(sys)) {}
+  ~CabinetReader() {
+    if (cab) d->close(d, cab);
+    if (d) mspack_destroy_cab_decompressor(d);
+  }
+  bool open(const std::filesystem::path& file) {
+    if (!d) return false;
+    cab = d->open(d, file.c_str());
+    return cab != nullptr;
+  }
+  mscab_decompressor* d;
+  mscabd_cabinet* cab = nullptr;
+};
+
+bool sizeIs(const std::filesystem::path& file, std::uint64_t expected, std::string& error) {
+  const auto size = hostFileSize(file);
+  if (size && *size == expected) return true;
+  error = "the compressed data is cut short or damaged";
+  return false;
+}
+
+bool expandSzdd(const std::filesystem::path& source, const std::filesystem::path& out, std::string& error) {
+  MspackIo io;
+  SzddReader reader(io.system());
+  if (!reader.d) {
+    error = mspackErrorText(MSPACK_ERR_NOMEMORY);
+    return false;
+  }
+  msszddd_header* header = reader.d->open(reader.d, source.c_str());
+  if (!header) {
+    error = mspackErrorText(reader.d->last_error(reader.d));
+    return false;
+  }
+  const int result = reader.d->extract(reader.d, header, out.c_str());
+  const off_t expected = header->length;
+  reader.d->close(reader.d, header);
+  if (result != MSPACK_ERR_OK) {
+    error = mspackErrorText(result);
+    return false;
+  }
+  // libmspack stops quietly when the LZSS data ends early; the header's length tells.
+  return sizeIs(out, static_cast<std::uint64_t>(expected), error);
+}
+
+bool expandKwaj(const std::filesystem::path& source, const std::filesystem::path& out, std::string& error) {
+  MspackIo io;
+  KwajReader reader(io.system());
+  if (!reader.d) {
+    error = mspackErrorText(MSPACK_ERR_NOMEMORY);
+    return false;
+  }
+  mskwajd_header* header = reader.d->open(reader.d, source.c_str());
+  if (!header) {
+    error = mspackErrorText(reader.d->last_error(reader.d));
+    return false;
+  }
+  const int result = reader.d->extract(reader.d, header, out.c_str());
+  const bool hasLength = (header->headers & MSKWAJ_HDR_HASLENGTH) != 0;
+  const off_t expected = header->length;
+  reader.d->close(reader.d, header);
+  if (result != MSPACK_ERR_OK) {
+    error = mspackErrorText(result);
+    return false;
+  }
+  return !hasLength || sizeIs(out, static_cast<std::uint64_t>(expected), error);
+}
+
+bool expandCabinet(const std::filesystem::path& source, const std::filesystem::path& out,
+                   std::string& error) {
+  MspackIo io;
+  CabinetReader reader(io.system());
+  if (!reader.open(source)) {
+    error = reader.d ? mspackErrorText(reader.d->last_error(reader.d)) : mspackErrorText(MSPACK_ERR_NOMEMORY);
+    return false;
+  }
+  mscabd_file* first = reader.cab->files;
+  if (!first) {
+    error = "the cabinet holds no file";
+    return false;
+  }
+  const int result = reader.d->extract(reader.d, first, out.c_str());
+  if (result != MSPACK_ERR_OK) {
+    error = mspackErrorText(result);
+    return false;
+  }
+  if (!sizeIs(out, first->length, error)) return false;
+  setHostWriteTime(out, entryWriteTime(*first));
+  return true;
+}
+
+}  // namespace
+
+CompressedKind compressedKindOf(const std::filesystem::path& file) {
+  std::array<char, 8> head{};
+  std::ifstream in(file, std::ios::binary);
+  in.read(head.data(), head.size());
+  const std::string_view bytes(head.data(), static_cast<std::size_t>(in.gcount()));
+  if (bytes == kSzddMagic || bytes == kSzddQbasicMagic) return CompressedKind::Szdd;
+  if (bytes == kKwajMagic) return CompressedKind::Kwaj;
+  if (bytes.substr(0, kCabinetMagic.size()) == kCabinetMagic) return CompressedKind::Cabinet;
+  return CompressedKind::Plain;
+}
+
+std::string expandedNameOf(const std::filesystem::path& source, std::string_view compressedName) {
+  std::string name(compressedName);
+  MspackIo io;
+  switch (compressedKindOf(source)) {
+    case CompressedKind::Szdd: {
+      SzddReader reader(io.system());
+      msszddd_header* header = reader.d ? reader.d->open(reader.d, source.c_str()) : nullptr;
+      if (!header) break;
+      if (header->missing_char != '\0' && !name.empty() && name.back() == '_')
+        name.back() = header->missing_char;
+      reader.d->close(reader.d, header);
+      break;
+    }
+    case CompressedKind::Kwaj: {
+      KwajReader reader(io.system());
+      mskwajd_header* header = reader.d ? reader.d->open(reader.d, source.c_str()) : nullptr;
+      if (!header) break;
+      if (header->filename && *header->filename) {
+        if (auto stored = confinedEntryName(header->filename)) name = bareEntryName(*stored);
+      }
+      reader.d->close(reader.d, header);
+      break;
+    }
+    case CompressedKind::Cabinet: {
+      CabinetReader reader(io.system());
+      if (reader.open(source) && reader.cab->files && reader.cab->files->filename) {
+        if (auto stored = confinedEntryName(reader.cab->files->filename)) name = bareEntryName(*stored);
+      }
+      break;
+    }
+    case CompressedKind::Plain:
+      break;
+  }
+  return name;
+}
+
+bool expandFile(const std::filesystem::path& source, const std::filesystem::path& dest, std::string& error) {
+  const auto sourceTime = hostWriteTime(source);
+  if (!sourceTime) {
+    error = "cannot open the source file";
+    return false;
+  }
+  OutputFile output(dest);
+  if (!output.create(error)) return false;
+  const std::filesystem::path& out = output.temporaryPath();
+  const CompressedKind kind = compressedKindOf(source);
+  bool ok = false;
+  switch (kind) {
+    case CompressedKind::Szdd:
+      ok = expandSzdd(source, out, error);
+      break;
+    case CompressedKind::Kwaj:
+      ok = expandKwaj(source, out, error);
+      break;
+    case CompressedKind::Cabinet:
+      ok = expandCabinet(source, out, error);
+      break;
+    case CompressedKind::Plain:
+      ok = copyHostFile(source, out, error);
+      break;
+  }
+  if (!ok) return false;
+  if (kind != CompressedKind::Cabinet) setHostWriteTime(out, *sourceTime);
+  return output.commit(error);
+}
+
+}  // namespace corvalis::cabinet

@@ -1,0 +1,140 @@
+#include "tools/cabinet/mspack_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace corvalis::cabinet {
+namespace {
+
+// libmspack only passes its file handles back to the system that made them; ours hold a descriptor.
+struct HostFile {
+  int fd = -1;
+};
+
+HostFile* hostFile(mspack_file* file) { return reinterpret_cast<HostFile*>(file); }
+
+// Far above any window or block libmspack needs for the formats we read (LZX's largest window is
+// 2 MB); a request beyond it can only come from a damaged header.
+constexpr std::size_t kLargestAllocation = 64u << 20;
+
+mspack_file* openFile(mspack_system*, const char* filename, int mode) {
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case MSPACK_SYS_OPEN_READ:
+      flags |= O_RDONLY;
+      break;
+    case MSPACK_SYS_OPEN_WRITE:
+      flags |= O_WRONLY | O_CREAT | O_TRUNC;
+      break;
+    case MSPACK_SYS_OPEN_UPDATE:
+      flags |= O_RDWR;
+      break;
+    case MSPACK_SYS_OPEN_APPEND:
+      flags |= O_WRONLY | O_APPEND;
+      break;
+    default:
+      return nullptr;
+  }
+  const int fd = ::open(filename, flags, 0644);
+  if (fd < 0) return nullptr;
+  auto* file = new (std::nothrow) HostFile{fd};
+  if (!file) {
+    ::close(fd);
+    return nullptr;
+  }
+  return reinterpret_cast<mspack_file*>(file);
+}
+
+void closeFile(mspack_file* file) {
+  if (!file) return;
+  ::close(hostFile(file)->fd);
+  delete hostFile(file);
+}
+
+int readFile(mspack_file* file, void* buffer, int bytes) {
+  if (!file || bytes < 0) return -1;
+  auto* out = static_cast<char*>(buffer);
+  int done = 0;
+  while (done < bytes) {
+    const ssize_t n = ::read(hostFile(file)->fd, out + done, static_cast<std::size_t>(bytes - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<int>(n);
+  }
+  return done;
+}
+
+int writeFile(mspack_file* file, void* buffer, int bytes) {
+  if (!file || bytes < 0) return -1;
+  const auto* in = static_cast<const char*>(buffer);
+  int done = 0;
+  while (done < bytes) {
+    const ssize_t n = ::write(hostFile(file)->fd, in + done, static_cast<std::size_t>(bytes - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return -1;
+    done += static_cast<int>(n);
+  }
+  return done;
+}
+
+int seekFile(mspack_file* file, off_t offset, int mode) {
+  if (!file) return -1;
+  int whence = SEEK_SET;
+  if (mode == MSPACK_SYS_SEEK_CUR) whence = SEEK_CUR;
+  if (mode == MSPACK_SYS_SEEK_END) whence = SEEK_END;
+  return ::lseek(hostFile(file)->fd, offset, whence) < 0 ? -1 : 0;
+}
+
+off_t tellFile(mspack_file* file) { return file ? ::lseek(hostFile(file)->fd, 0, SEEK_CUR) : -1; }
+
+void quiet(mspack_file*, const char*, ...) {}
+
+void* allocate(mspack_system*, std::size_t bytes) {
+  return bytes > kLargestAllocation ? nullptr : std::malloc(bytes);
+}
+
+void release(void* p) { std::free(p); }
+
+void copyBytes(void* src, void* dest, std::size_t bytes) { std::memmove(dest, src, bytes); }
+
+}  // namespace
+
+MspackIo::MspackIo() {
+  system_ = mspack_system{openFile, closeFile, readFile, writeFile, seekFile, tellFile,
+                          quiet,    allocate,  release,  copyBytes, nullptr};
+}
+
+std::string mspackErrorText(int code) {
+  switch (code) {
+    case MSPACK_ERR_OK:
+      return "no error";
+    case MSPACK_ERR_OPEN:
+      return "cannot open the file";
+    case MSPACK_ERR_READ:
+      return "cannot read the file (it may be cut short)";
+    case MSPACK_ERR_WRITE:
+      return "cannot write the output";
+    case MSPACK_ERR_SEEK:
+      return "the file is cut short";
+    case MSPACK_ERR_NOMEMORY:
+      return "not enough memory";
+    case MSPACK_ERR_SIGNATURE:
+      return "the file is not in a known compressed format";
+    case MSPACK_ERR_DATAFORMAT:
+      return "the file's headers are damaged";
+    case MSPACK_ERR_CHECKSUM:
+      return "the compressed data fails its checksum";
+    case MSPACK_ERR_DECRUNCH:
+      return "the compressed data is damaged";
+    default:
+      return "the compressed data cannot be read (error " + std::to_string(code) + ")";
+  }
+}
+
+}  // namespace corvalis::cabinet
