@@ -29,8 +29,7 @@ WinError System::RunAndWait(std::string_view commandLine, int windowStyle) {
 }
 
 bool System::ProcessIsRunning(std::uint32_t processId) {
-  // OpenProcess fails on a process that refuses query access; the answer is then False.
-  if (const auto* p = platform_.processes().find(processId); p && !p->openable) return false;
+  // No exit code for an id that names nothing or a process that refuses to be opened: False.
   const auto code = platform_.launcher().exitCode(processId);
   return code && *code == kStillActive;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 
 namespace corvalis::support {
 
@@ -34,5 +35,7 @@ std::optional<std::int32_t> RegValue::toLong() const {
   if (!(r >= -2147483648.0 && r <= 2147483647.0)) return std::nullopt;
   return static_cast<std::int32_t>(r);
 }
+
+std::ostream& operator<<(std::ostream& out, const RegValue& value) { return out << value.text(); }
 
 }  // namespace corvalis::support

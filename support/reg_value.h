@@ -2,6 +2,7 @@
 // The variant that registry reads hand back: a number or a text, rendered as the program expects
 // (a number as its plain decimal text) so that callers can compare any value with "".
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,10 +30,14 @@ class RegValue {
   std::optional<std::int32_t> toLong() const;
 
   bool operator==(std::string_view other) const { return text() == other; }
+  bool operator==(const char* other) const { return text() == other; }
   bool operator==(const RegValue& other) const = default;
 
  private:
   std::variant<std::string, std::int64_t> value_;
 };
+
+// Writes the text, so that test failures show the value.
+std::ostream& operator<<(std::ostream& out, const RegValue& value);
 
 }  // namespace corvalis::support
