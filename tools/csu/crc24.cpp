@@ -3,6 +3,10 @@
 #include <array>
 #include <cstdio>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace corvalis::csu {
 namespace {
 
@@ -30,12 +34,7 @@ std::uint32_t bigEndian32(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
-}  // namespace
-
-void Crc24::update(std::span<const std::uint8_t> bytes) {
-  std::uint32_t crc = register_;
-  const std::uint8_t* p = bytes.data();
-  std::size_t n = bytes.size();
+std::uint32_t updateByTables(std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
   for (; n >= 8; n -= 8, p += 8) {
     const std::uint32_t hi = crc ^ bigEndian32(p);
     const std::uint32_t lo = bigEndian32(p + 4);
@@ -44,7 +43,70 @@ void Crc24::update(std::span<const std::uint8_t> bytes) {
           kTables[1][(lo >> 8) & 0xFF] ^ kTables[0][lo & 0xFF];
   }
   for (; n > 0; --n, ++p) crc = (crc << 8) ^ kTables[0][(crc >> 24) ^ *p];
-  register_ = crc;
+  return crc;
+}
+
+#if defined(__x86_64__)
+// x^n mod P for the 33-bit polynomial x^32 + kPolynomial.
+constexpr std::uint64_t xPowerModP(int n) {
+  std::uint64_t v = 1;
+  for (int i = 0; i < n; ++i) {
+    v <<= 1;
+    if (v & (std::uint64_t{1} << 32)) v ^= (std::uint64_t{1} << 32) | kPolynomial;
+  }
+  return v;
+}
+constexpr std::uint64_t kXPower192 = xPowerModP(192);
+constexpr std::uint64_t kXPower128 = xPowerModP(128);
+
+// 16 bytes as one number whose most significant bit is the first bit of the first byte.
+__attribute__((target("pclmul,ssse3"))) __m128i reversedBytes(__m128i bytes) {
+  return _mm_shuffle_epi8(bytes, _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+}
+__attribute__((target("pclmul,ssse3"))) __m128i load(const std::uint8_t* at) {
+  return reversedBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+// Carry-less multiplication folds the data 16 bytes at a time (the method of Intel's "Fast CRC
+// Computation for Generic Polynomials Using PCLMULQDQ"): with the bytes read most significant first,
+// the 128 bits so far are worth, modulo P, their high half times x^192 plus their low half times x^128
+// once the next 16 bytes are appended. What is left in the 128 bits at the end goes through the tables
+// from a zero register. The register's start value is the same as XORing it into the first 4 bytes.
+__attribute__((target("pclmul,ssse3"))) std::uint32_t updateByFolding(std::uint32_t crc,
+                                                                      const std::uint8_t* p, std::size_t n) {
+  const __m128i constants =
+      _mm_set_epi64x(static_cast<long long>(kXPower192), static_cast<long long>(kXPower128));
+  __m128i x = _mm_xor_si128(load(p), _mm_set_epi32(static_cast<int>(crc), 0, 0, 0));
+  p += 16;
+  n -= 16;
+  for (; n >= 16; n -= 16, p += 16) {
+    const __m128i high = _mm_clmulepi64_si128(x, constants, 0x11);
+    const __m128i low = _mm_clmulepi64_si128(x, constants, 0x00);
+    x = _mm_xor_si128(_mm_xor_si128(high, low), load(p));
+  }
+  alignas(16) std::uint8_t rest[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(rest), reversedBytes(x));
+  return updateByTables(updateByTables(0, rest, sizeof rest), p, n);
+}
+
+bool canFold() {
+  static const bool supported = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
+  return supported;
+}
+#endif
+
+}  // namespace
+
+void Crc24::update(std::span<const std::uint8_t> bytes) {
+#if defined(__x86_64__)
+  // Below this the tables are as quick, and short inputs keep the table path tested.
+  constexpr std::size_t kFoldingThreshold = 64;
+  if (bytes.size() >= kFoldingThreshold && canFold()) {
+    register_ = updateByFolding(register_, bytes.data(), bytes.size());
+    return;
+  }
+#endif
+  register_ = updateByTables(register_, bytes.data(), bytes.size());
 }
 
 void Crc24::update(std::string_view bytes) {
