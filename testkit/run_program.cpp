@@ -28,7 +28,7 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
   std::map<std::string, std::string> merged;
   for (char** e = environ; *e; ++e) {
     const char* eq = std::strchr(*e, '=');
-    if (eq) merged[std::string(*e, eq)] = eq + 1;
+    if (eq) merged[std::string(*e, static_cast<std::size_t>(eq - *e))] = eq + 1;
   }
   for (const auto& [k, v] : env) merged[k] = v;
   std::vector<std::string> envText;
