@@ -1,0 +1,54 @@
+#include "cli/cli_context.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+#include "ui/scripted_dialogs.h"
+#include "ui/terminal_dialogs.h"
+
+namespace corvalis::cli {
+
+CliContext::CliContext(const GlobalOptions& options, std::ostream& o, std::ostream& e)
+    : out(o), err(e), options_(options) {}
+
+std::filesystem::path CliContext::machineFolder() const {
+  if (!options_.machine.empty()) return std::filesystem::absolute(options_.machine);
+  return platform::Machine::folderInUse();
+}
+
+platform::Platform* CliContext::platform() {
+  if (platform_) return platform_.get();
+  std::string error;
+  platform_ = platform::Platform::open(machineFolder(), error);
+  if (!platform_) err << "corvalis: " << error << "\n";
+  return platform_.get();
+}
+
+ui::Dialogs& CliContext::dialogs() {
+  if (dialogs_) return *dialogs_;
+  if (!options_.answers.empty()) {
+    auto answers = ui::ScriptedDialogs::readAnswers(options_.answers);
+    if (!answers) err << "corvalis: cannot read answers file " << options_.answers << "; defaults taken\n";
+    dialogs_ = std::make_unique<ui::ScriptedDialogs>(answers.value_or(std::vector<std::string>{}), err);
+  } else if (auto scripted = ui::ScriptedDialogs::fromEnvironment(err)) {
+    dialogs_ = std::move(scripted);
+  } else {
+    dialogs_ = std::make_unique<ui::TerminalDialogs>(std::cin, err, ::isatty(STDIN_FILENO) != 0);
+  }
+  return *dialogs_;
+}
+
+support::System* CliContext::system() {
+  if (system_) return system_.get();
+  auto* p = platform();
+  if (!p) return nullptr;
+  system_ = std::make_unique<support::System>(*p, dialogs(), events_);
+  system_->AppFolder = p->machine().description().appFolder;
+  system_->LoadWindowsFolder();
+  system_->LoadSystemFolder();
+  system_->DetectWindowsVersion();
+  return system_.get();
+}
+
+}  // namespace corvalis::cli

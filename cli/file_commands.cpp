@@ -1,0 +1,140 @@
+#include "cli/file_commands.h"
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+
+#include "platform/file_system.h"
+
+namespace corvalis::cli {
+using namespace corvalis::platform;
+
+namespace {
+
+int version(CliContext& context, const std::string& path) {
+  auto* sys = context.system();
+  if (!sys) return kExitUsage;
+  const std::string text = sys->FileVersionString(path);
+  if (text.empty()) {
+    context.err << "corvalis: " << path << ": no version information\n";
+    return kExitFailed;
+  }
+  context.out << text << "\n";
+  return kExitOk;
+}
+
+int shortPath(CliContext& context, const std::string& path) {
+  auto* sys = context.system();
+  if (!sys) return kExitUsage;
+  const std::string text = sys->ShortPathOf(path);
+  if (text.empty()) {
+    context.err << "corvalis: " << path << ": no such file or folder\n";
+    return kExitFailed;
+  }
+  context.out << text << "\n";
+  return kExitOk;
+}
+
+struct AttributeLetter {
+  char letter;
+  std::uint32_t bit;
+};
+constexpr AttributeLetter kLetters[] = {
+    {'A', kAttrArchive}, {'S', kAttrSystem}, {'H', kAttrHidden}, {'R', kAttrReadOnly}};
+
+// As attrib shows a file: A, S, H and R in their columns, then the path.
+std::string attributeColumns(std::uint32_t attributes) {
+  std::string out = "     ";
+  out[0] = attributes & kAttrArchive ? 'A' : ' ';
+  out[2] = attributes & kAttrSystem ? 'S' : ' ';
+  out[3] = attributes & kAttrHidden ? 'H' : ' ';
+  out[4] = attributes & kAttrReadOnly ? 'R' : ' ';
+  return out;
+}
+
+int attrib(CliContext& context, const std::string& path, const std::vector<std::string>& changes) {
+  auto* p = context.platform();
+  if (!p) return kExitUsage;
+  auto& files = p->files();
+  std::uint32_t attributes = files.attributes(path);
+  if (attributes == kInvalidAttributes) {
+    context.err << "corvalis: " << path << ": no such file or folder\n";
+    return kExitFailed;
+  }
+  for (const auto& change : changes) {
+    const AttributeLetter* found = nullptr;
+    if (change.size() == 2 && (change[0] == '+' || change[0] == '-'))
+      for (const auto& l : kLetters)
+        if (l.letter == std::toupper(static_cast<unsigned char>(change[1]))) found = &l;
+    if (!found) {
+      context.err << "corvalis: " << change << ": use +r -r +h -h +s -s +a -a\n";
+      return kExitUsage;
+    }
+    attributes = change[0] == '+' ? attributes | found->bit : attributes & ~found->bit;
+  }
+  if (!changes.empty()) {
+    if (const auto rc = files.setAttributes(path, attributes & ~kAttrDirectory); rc != kErrorSuccess) {
+      context.err << "corvalis: " << path << ": cannot change attributes (error " << rc << ")\n";
+      return kExitFailed;
+    }
+    attributes = files.attributes(path);
+  }
+  context.out << attributeColumns(attributes) << "  " << path << "\n";
+  return kExitOk;
+}
+
+int list(CliContext& context, const std::string& mask) {
+  auto* p = context.platform();
+  if (!p) return kExitUsage;
+  WinError error = kErrorSuccess;
+  const auto entries = p->files().find(mask, &error);
+  if (entries.empty()) {
+    context.err << "corvalis: " << mask << ": no file found (error " << error << ")\n";
+    return kExitFailed;
+  }
+  for (const auto& e : entries) {
+    const auto t = localTimeOf(e.lastWriteTime);
+    char when[32];
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+    char size[24];
+    std::snprintf(size, sizeof size, "%12llu", static_cast<unsigned long long>(e.size));
+    context.out << when << "  " << (e.attributes & kAttrDirectory ? "       <DIR>" : size) << "  "
+                << attributeColumns(e.attributes) << "  " << (e.shortName.empty() ? e.name : e.shortName);
+    if (!e.shortName.empty()) context.out << "  " << e.name;
+    context.out << "\n";
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+void addFileCommands(CLI::App& app, CliContext& context, int& exitCode) {
+  auto* file = app.add_subcommand("file", "Look at files of the machine (Windows paths)");
+  file->require_subcommand(1);
+  auto path = std::make_shared<std::string>();
+  auto changes = std::make_shared<std::vector<std::string>>();
+
+  auto* v = file->add_subcommand("version", "The file's version text, as the programs store and show it");
+  v->add_option("PATH", *path, "Windows path")->required();
+  v->callback([&context, &exitCode, path] { exitCode = version(context, *path); });
+
+  auto* s = file->add_subcommand("shortpath", "The 8.3 form of a path");
+  s->add_option("PATH", *path, "Windows path")->required();
+  s->callback([&context, &exitCode, path] { exitCode = shortPath(context, *path); });
+
+  auto* a = file->add_subcommand("attrib", "Show or change attributes: +r -r +h -h +s -s +a -a");
+  a->add_option("PATH", *path, "Windows path")->required();
+  a->add_option("CHANGES", *changes, "Attribute changes")->allow_extra_args();
+  a->prefix_command();  // "-r" is a change here, not an option
+  a->callback([&context, &exitCode, path, changes, a] {
+    std::vector<std::string> all = *changes;
+    for (const auto& extra : a->remaining()) all.push_back(extra);
+    exitCode = attrib(context, *path, all);
+  });
+
+  auto* l = file->add_subcommand("list", "List the entries matching a mask, e.g. C:\\WINNT\\*.dll;*.ocx");
+  l->add_option("MASK", *path, "Windows path with a mask")->required();
+  l->callback([&context, &exitCode, path] { exitCode = list(context, *path); });
+}
+
+}  // namespace corvalis::cli

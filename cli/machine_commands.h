@@ -1,0 +1,11 @@
+#pragma once
+#include <CLI/CLI.hpp>
+
+#include "cli/cli_context.h"
+
+namespace corvalis::cli {
+
+// corvalis machine create|info|restart
+void addMachineCommands(CLI::App& app, CliContext& context, int& exitCode);
+
+}  // namespace corvalis::cli
