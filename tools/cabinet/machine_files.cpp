@@ -1,0 +1,82 @@
+#include "tools/cabinet/machine_files.h"
+
+namespace corvalis::cabinet {
+namespace {
+
+std::optional<MachineFile> resolved(const platform::FileSystem& files, std::string_view path,
+                                    std::string& why) {
+  const platform::ResolvedPath r = files.resolve(path);
+  if (r.error == platform::kErrorNotReady) {
+    why = "the drive of " + std::string(path) + " holds no medium";
+    return std::nullopt;
+  }
+  if (r.error == platform::kErrorInvalidName) {
+    why = std::string(path) + " is not a valid name";
+    return std::nullopt;
+  }
+  if (r.error != platform::kErrorSuccess) {
+    why = "the folder of " + std::string(path) + " does not exist";
+    return std::nullopt;
+  }
+  return MachineFile{r.windowsPath, r.host, r.exists, r.isFolder};
+}
+
+}  // namespace
+
+std::optional<MachineFile> sourceFile(const platform::FileSystem& files, std::string_view path,
+                                      std::string& why) {
+  auto file = resolved(files, path, why);
+  if (!file) return std::nullopt;
+  if (!file->exists || file->isFolder) {
+    why = "cannot find " + std::string(path);
+    return std::nullopt;
+  }
+  // A program installed as a link is read where the link leads.
+  platform::WinError error = platform::kErrorSuccess;
+  const auto host = files.hostPathForReading(file->windowsPath, &error);
+  if (host.empty()) {
+    why = "cannot open " + std::string(path);
+    return std::nullopt;
+  }
+  file->host = host;
+  return file;
+}
+
+std::optional<MachineFile> existingFolder(const platform::FileSystem& files, std::string_view path,
+                                          std::string& why) {
+  auto folder = resolved(files, path, why);
+  if (folder && !(folder->exists && folder->isFolder)) {
+    why = "the folder " + std::string(path) + " does not exist";
+    return std::nullopt;
+  }
+  return folder;
+}
+
+std::optional<MachineFile> fileToWrite(const platform::FileSystem& files, std::string_view path,
+                                       std::string& why) {
+  auto file = resolved(files, path, why);
+  if (!file || !file->exists) return file;
+  if (file->isFolder) {
+    why = "a folder named " + file->windowsPath + " is in the way";
+    return std::nullopt;
+  }
+  if (files.attributes(file->windowsPath) & platform::kAttrReadOnly) {
+    why = file->windowsPath + " is read-only";
+    return std::nullopt;
+  }
+  if (files.inUse(file->windowsPath)) {
+    why = file->windowsPath + " is in use";
+    return std::nullopt;
+  }
+  return file;
+}
+
+std::string folderOf(const platform::FileSystem& files, std::string_view path) {
+  const std::string full = files.fullPathName(path);
+  const std::size_t slash = full.find_last_of('\\');
+  if (slash == std::string::npos) return files.currentFolder();
+  // "C:\x" lives in "C:\", the root keeps its "\".
+  return full.substr(0, slash == 2 ? 3 : slash);
+}
+
+}  // namespace corvalis::cabinet

@@ -1,0 +1,36 @@
+#pragma once
+// The tools' side of the machine: Windows paths of their arguments turned into the host files the
+// cabinet library reads and writes, with the refusals Windows would give (missing, read-only, in use).
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace corvalis::cabinet {
+
+struct MachineFile {
+  std::string windowsPath;  // full, with the real case of what exists
+  std::filesystem::path host;
+  bool exists = false;
+  bool isFolder = false;
+};
+
+// An existing file to read; nullopt with why when it is missing or a folder.
+std::optional<MachineFile> sourceFile(const platform::FileSystem& files, std::string_view path,
+                                      std::string& why);
+
+// An existing folder; nullopt with why otherwise.
+std::optional<MachineFile> existingFolder(const platform::FileSystem& files, std::string_view path,
+                                          std::string& why);
+
+// A file that may be written (created or replaced): its folder exists and it is neither a folder, nor
+// read-only, nor loaded by a running program. nullopt with why otherwise.
+std::optional<MachineFile> fileToWrite(const platform::FileSystem& files, std::string_view path,
+                                       std::string& why);
+
+// The Windows folder part of a path ("C:\a\b.txt" gives "C:\a"; a bare name gives the current folder).
+std::string folderOf(const platform::FileSystem& files, std::string_view path);
+
+}  // namespace corvalis::cabinet
