@@ -27,9 +27,9 @@ std::unique_ptr<ToolRun> ToolRun::start(int argc, char** argv, std::string toolN
     return nullptr;
   }
   if (const char* line = std::getenv("CORVALIS_COMMAND_LINE"); line && *line) {
-    auto parts = platform::splitCommandLine(line);
-    if (!parts.empty()) parts.erase(parts.begin());
-    run->args_ = std::move(parts);
+    // The launcher already split the text after the program it found; re-splitting the whole line would
+    // cut an unquoted program path with blanks ("C:\Program Files\...\Extract.exe /Y") into arguments.
+    for (int i = 1; i < argc; ++i) run->args_.emplace_back(argv[i]);
     run->tail_ = platform::commandLineTail(line);
   } else {
     for (int i = 1; i < argc; ++i) {
