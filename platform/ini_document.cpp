@@ -115,6 +115,18 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), newLine);
 }
 
+void IniDocument::clearSection(std::string_view section) {
+  bool inSection = false;
+  std::erase_if(lines_, [&](const std::string& line) {
+    if (auto name = iniSectionName(line)) {
+      inSection = ansiEqualNoCase(*name, section);
+      return false;
+    }
+    std::string k, v;
+    return inSection && splitIniLine(line, k, v);
+  });
+}
+
 std::vector<std::string> IniDocument::sectionNames() const {
   std::vector<std::string> names;
   for (const auto& line : lines_)

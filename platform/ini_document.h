@@ -25,6 +25,9 @@ class IniDocument {
   // a missing section is appended at the end of the file.
   void set(std::string_view section, std::string_view key, std::string_view value);
 
+  // Removes the keys of a section (every matching section); its header and other lines stay.
+  void clearSection(std::string_view section);
+
   std::vector<std::string> sectionNames() const;
   // The keys of a section in file order, with the line number (from 1) of each.
   struct Entry {

@@ -15,6 +15,7 @@
 #include <map>
 
 #include "platform/codepage.h"
+#include "platform/path_syntax.h"
 
 extern char** environ;
 
@@ -54,12 +55,6 @@ std::string lastComponent(std::string_view windowsPath) {
 }
 
 bool hasFolder(std::string_view name) { return name.find_first_of("\\/:") != std::string_view::npos; }
-
-std::string joinFolder(std::string_view folder, std::string_view name) {
-  std::string joined(folder);
-  if (!joined.empty() && joined.back() != '\\') joined += '\\';
-  return joined + std::string(name);
-}
 
 std::string extensionOf(std::string_view windowsPath) {
   const auto name = lastComponent(windowsPath);
@@ -224,21 +219,17 @@ std::optional<std::string> Launcher::findProgram(std::string_view program,
     return resolved.windowsPath;
   };
 
-  const std::string current = request.currentFolder.empty() ? files_.currentFolder() : request.currentFolder;
-  if (hasFolder(name)) {
-    const bool fromRoot = name.front() == '\\' || name.front() == '/';
-    const bool withDrive = name.size() >= 2 && name[1] == ':';
-    std::string full = name;
-    if (fromRoot)
-      full = current.substr(0, 2) + name;
-    else if (!withDrive)
-      full = joinFolder(current, name);
-    return existingFile(files_.fullPathName(full));
-  }
+  const std::string current =
+      files_.fullPathName(request.currentFolder.empty() ? files_.currentFolder() : request.currentFolder);
+  const auto inFolder = [&](std::string_view folder) -> std::optional<std::string> {
+    const auto full = fullWindowsPath(name, folder);
+    return full ? existingFile(*full) : std::nullopt;
+  };
+  if (hasFolder(name)) return inFolder(current);
   const auto& desc = files_.machine().description();
   for (const auto& folder : {request.startingProgramFolder, current, desc.systemFolder, desc.windowsFolder}) {
     if (folder.empty()) continue;
-    if (auto found = existingFile(files_.fullPathName(joinFolder(folder, name)))) return found;
+    if (auto found = inFolder(folder)) return found;
   }
   return std::nullopt;
 }

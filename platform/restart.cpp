@@ -54,12 +54,6 @@ std::string withoutNtPrefix(std::string_view path) {
   return std::string(path);
 }
 
-std::string joinFolder(std::string_view folder, std::string_view name) {
-  std::string joined(folder);
-  if (!joined.empty() && joined.back() != '\\') joined += '\\';
-  return joined + std::string(name);
-}
-
 WinError removeEntry(FileSystem& files, std::string_view path) {
   const auto attributes = files.attributes(path);
   if (attributes == kInvalidAttributes) return kErrorFileNotFound;
@@ -130,10 +124,10 @@ void applyPendingRenames(Platform& platform, FileSystem& files, RestartReport& r
 
 // The [Rename] section of Wininit.ini: "target=source" lines, a target of NUL deleting the source.
 void applyWininitRenames(Platform& platform, FileSystem& files, RestartReport& report) {
-  const auto wininit = joinFolder(platform.machine().description().windowsFolder, "Wininit.ini");
+  const auto wininit = platform.machine().description().windowsFolder + "\\Wininit.ini";
   std::string text;
   if (files.readFile(wininit, text) != kErrorSuccess) return;
-  const auto doc = IniDocument::parse(text);
+  auto doc = IniDocument::parse(text);
   if (!doc.hasSection("Rename")) return;
   for (const auto& entry : doc.entries("Rename")) {
     const auto& from = entry.value;
@@ -145,22 +139,8 @@ void applyWininitRenames(Platform& platform, FileSystem& files, RestartReport& r
     }
   }
   // Cleared: the section stays, its lines go, and every other line of the file is kept as it was.
-  std::string kept;
-  bool inRename = false;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    auto end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (const auto section = iniSectionName(line))
-      inRename = ansiEqualNoCase(*section, "Rename");
-    else if (std::string key, value; inRename && splitIniLine(line, key, value))
-      continue;
-    kept += line + "\r\n";
-  }
-  note(report, files.writeFile(wininit, kept), "Cleared [Rename] of " + wininit,
+  doc.clearSection("Rename");
+  note(report, files.writeFile(wininit, doc.text()), "Cleared [Rename] of " + wininit,
        "Could not clear " + wininit);
 }
 
