@@ -121,8 +121,8 @@ struct FileSystem::Walk {
   std::vector<std::string> real;        // the names found (the last as given when missing)
   std::vector<std::string> shortNames;  // alias of each existing component, "" when its own
   bool trailingSeparator = false;
-  fs::path host;
-  fs::path parentHost;
+  std::string host;  // host paths as text: a path object splits itself into pieces when made
+  std::string parentHost;
   bool exists = false;
   bool isFolder = false;
   bool isRoot = false;
@@ -157,15 +157,14 @@ FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildca
     w.error = kErrorPathNotFound;
     return w;
   }
-  const auto full = fullWindowsPath(windowsPath, currentFolder_);
-  const auto parts = full ? splitFullPath(*full) : std::nullopt;
+  auto parts = parseWindowsPath(windowsPath, currentFolder_);
   if (!parts) {
     w.error = kErrorInvalidName;
     return w;
   }
   w.drive = parts->drive;
-  w.driveAsGiven = full->substr(0, 2);
-  w.given = parts->components;
+  w.driveAsGiven = std::string{parts->driveAsGiven, ':'};
+  w.given = std::move(parts->components);
   w.trailingSeparator = parts->trailingSeparator;
   for (std::size_t i = 0; i < w.given.size(); ++i) {
     if (!isValidComponent(w.given[i], allowWildcardLeaf && i + 1 == w.given.size())) {
@@ -183,7 +182,9 @@ FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildca
     w.error = kErrorNotReady;
     return w;
   }
-  fs::path current = drive->hostRoot;
+  // Host paths are built as plain text here: this loop is the hot path of every file operation.
+  std::string current = drive->hostRoot.native();
+  while (current.size() > 1 && current.back() == '/') current.pop_back();
   if (w.given.empty()) {
     if (!cache_.listing(current)) {
       w.error = kErrorPathNotFound;
@@ -208,7 +209,7 @@ FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildca
       }
       w.real.push_back(w.given[i]);
       w.parentHost = current;
-      w.host = current / ansiToUtf8(w.given[i]);
+      w.host = current + "/" + ansiToUtf8(w.given[i]);
       w.parentListing = std::move(listing);
       return w;
     }
@@ -224,7 +225,8 @@ FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildca
     w.real.push_back(entry->name);
     w.shortNames.push_back(entry->shortName);
     w.parentHost = current;
-    current /= entry->hostName;
+    current += '/';
+    current += entry->hostName;
     if (last) {
       w.host = current;
       w.exists = true;
@@ -371,7 +373,7 @@ std::vector<FindData> FileSystem::find(std::string_view pathWithPattern, WinErro
     const FileMask mask(pattern);
     if (!folder.isRoot) {
       // Every folder but a drive's root lists itself and its parent first.
-      const std::pair<const char*, fs::path> dots[] = {{".", folder.host}, {"..", folder.parentHost}};
+      const std::pair<const char*, std::string> dots[] = {{".", folder.host}, {"..", folder.parentHost}};
       for (const auto& [name, host] : dots) {
         if (!mask.matches(name)) continue;
         if (auto info = hostEntryInfo(host)) {
@@ -391,7 +393,7 @@ std::vector<FindData> FileSystem::find(std::string_view pathWithPattern, WinErro
     for (const auto& e : listing->entries()) {
       if (e.isLink && (e.linkTarget.empty() || (e.isFolder && !isInside(e.linkTarget, *root)))) continue;
       if (!mask.matches(e.name, e.shortName)) continue;
-      out.push_back(dataOf(folder.host / e.hostName, e));
+      out.push_back(dataOf(folder.host + "/" + e.hostName, e));
     }
   }
   if (out.empty()) return fail(kErrorFileNotFound);
@@ -479,7 +481,7 @@ WinError FileSystem::checkWritable(const Walk& w) const {
   return kErrorSuccess;
 }
 
-void FileSystem::forgetFolderOf(const fs::path& host) const { cache_.forget(host.parent_path()); }
+void FileSystem::forgetFolderOf(const fs::path& host) const { cache_.forget(host.parent_path().native()); }
 
 WinError FileSystem::writeHost(const fs::path& host, std::string_view data, bool append) {
   const int mode = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
@@ -516,7 +518,7 @@ fs::path FileSystem::hostPathForReading(std::string_view path, WinError* error) 
   if (e == kErrorSuccess && !w.exists) e = kErrorFileNotFound;
   if (e == kErrorSuccess && w.isFolder) e = kErrorAccessDenied;
   if (error) *error = e;
-  return e == kErrorSuccess ? w.host : fs::path{};
+  return e == kErrorSuccess ? fs::path(w.host) : fs::path{};
 }
 
 WinError FileSystem::writeFile(std::string_view path, std::string_view data, bool append) {
@@ -566,7 +568,7 @@ WinError FileSystem::moveFile(std::string_view from, std::string_view to, bool r
   fs::path targetHost = target.host;
   if (target.exists && target.host == source.host) {
     // The same entry: only the spelling changes ("a.txt" to "A.TXT").
-    targetHost = target.parentHost / ansiToUtf8(target.given.back());
+    targetHost = fs::path(target.parentHost) / ansiToUtf8(target.given.back());
     if (targetHost == source.host) return kErrorSuccess;
   } else if (target.exists) {
     if (!replaceExisting) return kErrorAlreadyExists;
@@ -631,8 +633,7 @@ WinError FileSystem::removeDirectory(std::string_view path) {
 }
 
 bool FileSystem::makeSureDirectoryPathExists(std::string_view path) {
-  const auto full = fullWindowsPath(path, currentFolder_);
-  const auto parts = full ? splitFullPath(*full) : std::nullopt;
+  const auto parts = parseWindowsPath(path, currentFolder_);
   if (!parts) return false;
   auto components = parts->components;
   // Without a final "\" the last component names a file, not a folder to make.
@@ -663,7 +664,7 @@ std::optional<std::string> FileSystem::searchTreeForFile(std::string_view root, 
     struct stat st {};
     if (depth > kMaxSearchDepth || ::stat(host.c_str(), &st) != 0) return std::nullopt;
     if (!seen.insert({st.st_dev, st.st_ino}).second) return std::nullopt;
-    const auto listing = cache_.listing(host);
+    const auto listing = cache_.listing(host.native());
     if (!listing) return std::nullopt;
     const auto usable = [&](const FolderEntry& e) {
       return !e.isLink || (!e.linkTarget.empty() && (!e.isFolder || isInside(e.linkTarget, *driveRoot)));

@@ -61,21 +61,22 @@ FolderEntry entryFor(const fs::path& folder, const char* hostName, unsigned char
 }  // namespace
 
 FolderListing::FolderListing(std::vector<FolderEntry> entriesInOrder) : entries_(std::move(entriesInOrder)) {
-  exact_.reserve(entries_.size());
   upper_.reserve(entries_.size());
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const auto& e = entries_[i];
-    exact_.emplace(e.name, i);
-    upper_.emplace(e.upper, i);  // the first in name order wins among names equal but for case
+    upper_.emplace(e.upper, i);
     if (!e.shortName.empty()) aliases_.emplace(e.shortName, i);
   }
 }
 
 const FolderEntry* FolderListing::find(std::string_view name) const {
-  if (auto it = exact_.find(std::string(name)); it != exact_.end()) return &entries_[it->second];
   const std::string upper = ansiUpper(name);
-  if (auto it = upper_.find(upper); it != upper_.end()) return &entries_[it->second];
-  if (auto it = aliases_.find(upper); it != aliases_.end()) return &entries_[it->second];
+  if (auto it = upper_.find(std::string_view(upper)); it != upper_.end()) {
+    for (std::size_t i = it->second; i < entries_.size() && entries_[i].upper == upper; ++i)
+      if (entries_[i].name == name) return &entries_[i];
+    return &entries_[it->second];
+  }
+  if (auto it = aliases_.find(std::string_view(upper)); it != aliases_.end()) return &entries_[it->second];
   return nullptr;
 }
 
@@ -101,10 +102,10 @@ std::shared_ptr<const FolderListing> readFolder(const fs::path& hostFolder) {
   return std::make_shared<const FolderListing>(std::move(entries));
 }
 
-std::shared_ptr<const FolderListing> FolderCache::listing(const fs::path& hostFolder) const {
+std::shared_ptr<const FolderListing> FolderCache::listing(const std::string& hostFolder) const {
   struct stat st {};
   if (::stat(hostFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
-  const std::string key = hostFolder.native();
+  const std::string& key = hostFolder;
   {
     std::lock_guard lock(mutex_);
     auto it = slots_.find(key);
@@ -128,9 +129,9 @@ std::shared_ptr<const FolderListing> FolderCache::listing(const fs::path& hostFo
   return listing;
 }
 
-void FolderCache::forget(const fs::path& hostFolder) const {
+void FolderCache::forget(const std::string& hostFolder) const {
   std::lock_guard lock(mutex_);
-  slots_.erase(hostFolder.native());
+  if (auto it = slots_.find(hostFolder); it != slots_.end()) slots_.erase(it);
 }
 
 }  // namespace corvalis::platform

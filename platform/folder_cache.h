@@ -29,6 +29,13 @@ struct FolderEntry {
   std::filesystem::path linkTarget;
 };
 
+// Hash and equality that take string views, so that look-ups need no string of their own.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using TextMap = std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>>;
+
 class FolderListing {
  public:
   explicit FolderListing(std::vector<FolderEntry> entriesInOrder);
@@ -39,17 +46,16 @@ class FolderListing {
 
  private:
   std::vector<FolderEntry> entries_;
-  std::unordered_map<std::string, std::size_t> exact_;
-  std::unordered_map<std::string, std::size_t> upper_;
-  std::unordered_map<std::string, std::size_t> aliases_;
+  TextMap upper_;  // the first entry of each run of names equal but for case (they sort together)
+  TextMap aliases_;
 };
 
 class FolderCache {
  public:
   // The listing of a host folder; nullptr when it is not a readable folder.
-  std::shared_ptr<const FolderListing> listing(const std::filesystem::path& hostFolder) const;
+  std::shared_ptr<const FolderListing> listing(const std::string& hostFolder) const;
   // Drops what is known of a folder (after this program changed it).
-  void forget(const std::filesystem::path& hostFolder) const;
+  void forget(const std::string& hostFolder) const;
 
  private:
   struct Slot {
@@ -60,7 +66,7 @@ class FolderCache {
     bool trusted = false;
   };
   mutable std::mutex mutex_;
-  mutable std::unordered_map<std::string, Slot> slots_;
+  mutable std::unordered_map<std::string, Slot, TextHash, std::equal_to<>> slots_;
 };
 
 // Reads a host folder into a listing (no cache).

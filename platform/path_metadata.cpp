@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sys/xattr.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 
@@ -33,9 +35,30 @@ std::optional<std::uint64_t> parseNumber(const std::string& text, int base) {
   return v;
 }
 
-FileTime creationOf(const std::filesystem::path& host, const struct statx& sx) {
-  if (auto stored = readXattr(host, kCreationName))
-    if (auto v = parseNumber(*stored, 10)) return *v;
+// Which of our attributes a file carries, in one call: most files carry none, and a listing asks
+// this of every entry.
+struct StoredNames {
+  bool attributes = false;
+  bool creation = false;
+};
+StoredNames storedNames(const std::filesystem::path& host) {
+  char names[512];
+  const ssize_t n = ::listxattr(host.c_str(), names, sizeof names);
+  if (n < 0) return {errno == ERANGE, errno == ERANGE};
+  StoredNames found;
+  for (ssize_t i = 0; i < n;) {
+    const std::string_view name(names + i);
+    found.attributes = found.attributes || name == kAttributesName;
+    found.creation = found.creation || name == kCreationName;
+    i += static_cast<ssize_t>(name.size()) + 1;
+  }
+  return found;
+}
+
+FileTime creationOf(const std::filesystem::path& host, const struct statx& sx, bool stored) {
+  if (stored)
+    if (auto text = readXattr(host, kCreationName))
+      if (auto v = parseNumber(*text, 10)) return *v;
   std::timespec ts{};
   if (sx.stx_mask & STATX_BTIME) {
     ts.tv_sec = sx.stx_btime.tv_sec;
@@ -78,14 +101,15 @@ std::optional<HostEntryInfo> hostEntryInfo(const std::filesystem::path& host) {
   HostEntryInfo info;
   info.isFolder = S_ISDIR(sx.stx_mode);
   info.size = info.isFolder ? 0 : sx.stx_size;
-  const auto stored = storedAttributes(host);
+  const auto names = storedNames(host);
+  const auto stored = names.attributes ? storedAttributes(host) : std::nullopt;
   if (info.isFolder) {
     info.attributes = kAttrDirectory | stored.value_or(0);
   } else {
     info.attributes = stored.value_or(kAttrArchive);
     if (info.attributes == 0) info.attributes = kAttrNormal;
   }
-  info.creationTime = creationOf(host, sx);
+  info.creationTime = creationOf(host, sx, names.creation);
   info.lastAccessTime = fromStatx(sx.stx_atime);
   info.lastWriteTime = fromStatx(sx.stx_mtime);
   return info;

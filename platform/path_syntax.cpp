@@ -26,45 +26,45 @@ void appendComponents(std::vector<std::string>& out, std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> fullWindowsPath(std::string_view path, std::string_view currentFolder) {
+std::optional<WindowsPathParts> parseWindowsPath(std::string_view path, std::string_view currentFolder) {
   if (path.empty()) return std::nullopt;
-  std::string p(path);
-  for (auto& c : p)
-    if (c == '/') c = '\\';
-  if (p.size() >= 2 && p[0] == '\\' && p[1] == '\\') return std::nullopt;
+  const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+  if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) return std::nullopt;
 
-  std::string drive;  // "C:" as given
-  std::string base;   // the part of the current folder the path continues
+  WindowsPathParts parts;
+  std::string_view base;  // the part of the current folder the path continues
   std::string rest;
-  if (hasDrivePrefix(p)) {
-    drive = p.substr(0, 2);
-    rest = p.substr(2);
-    if (rest.empty() || rest[0] != '\\') {
-      if (hasDrivePrefix(currentFolder) && ansiUpper(currentFolder[0]) == ansiUpper(drive[0]))
-        base = std::string(currentFolder.substr(2));
-    }
+  if (hasDrivePrefix(path)) {
+    parts.driveAsGiven = path[0];
+    rest = std::string(path.substr(2));
+    if ((rest.empty() || !isSeparator(rest[0])) && hasDrivePrefix(currentFolder) &&
+        ansiUpper(currentFolder[0]) == ansiUpper(path[0]))
+      base = currentFolder.substr(2);
   } else {
     if (!hasDrivePrefix(currentFolder)) return std::nullopt;
-    drive = std::string(currentFolder.substr(0, 2));
-    rest = p;
-    if (rest[0] != '\\') base = std::string(currentFolder.substr(2));
+    parts.driveAsGiven = currentFolder[0];
+    rest = std::string(path);
+    if (!isSeparator(rest[0])) base = currentFolder.substr(2);
   }
-
-  std::vector<std::string> components;
-  appendComponents(components, base);
-  appendComponents(components, rest);
-  const bool trailing = !rest.empty() && rest.back() == '\\';
-  if (!trailing && !components.empty()) {
-    auto& last = components.back();
+  for (auto& c : rest)
+    if (c == '/') c = '\\';
+  parts.drive = ansiUpper(parts.driveAsGiven);
+  appendComponents(parts.components, base);
+  appendComponents(parts.components, rest);
+  parts.trailingSeparator = !rest.empty() && rest.back() == '\\' && !parts.components.empty();
+  if (!parts.trailingSeparator && !parts.components.empty()) {
+    auto& last = parts.components.back();
     while (!last.empty() && (last.back() == '.' || last.back() == ' ')) last.pop_back();
-    if (last.empty()) components.pop_back();
+    if (last.empty()) parts.components.pop_back();
   }
-  std::string out = drive + "\\";
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    if (i > 0) out += '\\';
-    out += components[i];
-  }
-  if (trailing && !components.empty()) out += '\\';
+  return parts;
+}
+
+std::optional<std::string> fullWindowsPath(std::string_view path, std::string_view currentFolder) {
+  const auto parts = parseWindowsPath(path, currentFolder);
+  if (!parts) return std::nullopt;
+  std::string out = joinWindowsPath(parts->driveAsGiven, parts->components);
+  if (parts->trailingSeparator) out += '\\';
   return out;
 }
 

@@ -17,10 +17,13 @@ namespace corvalis::platform {
 std::optional<std::string> fullWindowsPath(std::string_view path, std::string_view currentFolder);
 
 struct WindowsPathParts {
-  char drive = 'C';  // upper case
+  char drive = 'C';         // upper case
+  char driveAsGiven = 'C';  // the letter as the path or the current folder spelled it
   std::vector<std::string> components;
   bool trailingSeparator = false;
 };
+// The pieces of what fullWindowsPath makes of a path, without making the text.
+std::optional<WindowsPathParts> parseWindowsPath(std::string_view path, std::string_view currentFolder);
 // Splits a full path made by fullWindowsPath.
 std::optional<WindowsPathParts> splitFullPath(std::string_view fullPath);
 // "C:\" + the components joined by "\".

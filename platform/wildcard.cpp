@@ -77,13 +77,14 @@ FileMask::FileMask(std::string_view patterns) {
 bool FileMask::matches(std::string_view name, std::string_view shortName) const {
   if (everything_) return !name.empty();
   const std::string n = ansiLower(name);
-  const std::string s = ansiLower(shortName);
   const auto nDot = n.rfind('.');
-  const auto sDot = s.rfind('.');
-  for (const auto& p : patterns_) {
+  for (const auto& p : patterns_)
     if (matchFrom(n, 0, p, 0, nDot)) return true;
-    if (!s.empty() && matchFrom(s, 0, p, 0, sDot)) return true;
-  }
+  if (shortName.empty()) return false;
+  const std::string s = ansiLower(shortName);
+  const auto sDot = s.rfind('.');
+  for (const auto& p : patterns_)
+    if (matchFrom(s, 0, p, 0, sDot)) return true;
   return false;
 }
 
