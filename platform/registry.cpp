@@ -55,6 +55,10 @@ INSERT INTO keys(parent, name, name_fold) VALUES
   (NULL, CAST('HKEY_DYN_DATA' AS BLOB), 'HKEY_DYN_DATA');
 )sql";
 
+// Keys nest at most this deep on Windows; walks up the parents stop there, so that a damaged store
+// whose parents form a loop cannot hang the program (the tree deletions use UNION for the same reason).
+constexpr std::size_t kMaxDepth = 512;
+
 constexpr const char* kCurrentConfigPath = "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current";
 constexpr const char* kClassesPath = "SOFTWARE\\Classes";
 
@@ -214,16 +218,16 @@ struct Registry::Impl {
     return handle;
   }
 
-  // The full path of a key from its root, with the stored case; empty when the key is gone.
+  // The full path of a key from its root, with the stored case; empty when the key is gone or the
+  // store's parents do not lead to a root.
   std::string pathOf(KeyId id) {
     std::vector<std::string> names;
-    while (true) {
+    while (id != 0) {
+      if (names.size() > kMaxDepth) return {};
       auto st = db->prepare("SELECT parent, name FROM keys WHERE id = ?1");
       if (st.bind(1, id).step() != SQLITE_ROW) return {};
       names.push_back(st.bytes(1));
-      const KeyId parent = st.integer(0);
-      if (parent == 0) break;
-      id = parent;
+      id = st.integer(0);
     }
     std::string path;
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
@@ -236,7 +240,7 @@ struct Registry::Impl {
   // True when deleting `id` would take a key behind a predefined handle with it.
   bool holdsProtected(KeyId id) {
     for (KeyId key : protectedKeys) {
-      while (key != 0) {
+      for (std::size_t depth = 0; key != 0 && depth <= kMaxDepth; ++depth) {
         if (key == id) return true;
         auto st = db->prepare("SELECT parent FROM keys WHERE id = ?1");
         if (st.bind(1, key).step() != SQLITE_ROW) break;
@@ -255,11 +259,11 @@ struct Registry::Impl {
 
   bool deleteSubtree(KeyId id) {
     auto values = db->prepare(
-        "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = "
+        "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION SELECT keys.id FROM keys JOIN tree ON keys.parent = "
         "tree.id) DELETE FROM key_values WHERE key IN tree");
     if (!values.bind(1, id).run()) return false;
     auto keys = db->prepare(
-        "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = "
+        "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION SELECT keys.id FROM keys JOIN tree ON keys.parent = "
         "tree.id) DELETE FROM keys WHERE id IN tree");
     return keys.bind(1, id).run();
   }

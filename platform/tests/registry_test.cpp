@@ -291,6 +291,23 @@ TEST_F(RegistryTest, AFileThatIsNoRegistryIsRefusedAndLeftAlone) {
   }
 }
 
+TEST_F(RegistryTest, ADamagedStoreWithALoopOfParentsAnswersWithoutHanging) {
+  const HKey top = create(kHKeyLocalMachine, "SOFTWARE\\Loop");
+  const HKey below = create(top, "Below");
+  {
+    // Another program (or a damaged disk) made Loop the child of its own child.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+    const char* sql =
+        "UPDATE keys SET parent = (SELECT id FROM keys WHERE name_fold = 'BELOW') WHERE name_fold = 'LOOP'";
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  EXPECT_FALSE(reg_->keyPath(below).has_value());
+  EXPECT_EQ(reg_->deleteTree(top, ""), kErrorSuccess);
+  EXPECT_EQ(reg_->queryValue(below, "x", nullptr, nullptr), kErrorKeyDeleted);
+}
+
 TEST_F(RegistryTest, CommittedChangesSurviveAProgramThatDies) {
   reg_.reset();
   const pid_t child = ::fork();
