@@ -1,0 +1,65 @@
+#include "tools/helpbrowser/browse_target.h"
+
+#include "platform/codepage.h"
+
+namespace corvalis::tools {
+
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view unquoted(std::string_view s) {
+  s = trimmed(s);
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = trimmed(s.substr(1, s.size() - 2));
+  return s;
+}
+
+bool isWebAddress(std::string_view text) {
+  for (const std::string_view prefix : {"http://", "https://", "ftp://", "www."})
+    if (text.size() >= prefix.size() && platform::ansiEqualNoCase(text.substr(0, prefix.size()), prefix))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+std::string argumentsAfterProgram(std::string_view commandLine, std::string_view programPath,
+                                  std::string_view fallbackTail) {
+  std::string_view line = trimmed(commandLine);
+  const bool quoted = !line.empty() && line.front() == '"';
+  if (quoted) line.remove_prefix(1);
+  if (!programPath.empty() && line.size() >= programPath.size() &&
+      platform::ansiEqualNoCase(line.substr(0, programPath.size()), programPath)) {
+    std::string_view rest = line.substr(programPath.size());
+    if (quoted && !rest.empty() && rest.front() == '"') rest.remove_prefix(1);
+    if (rest.empty() || rest.front() == ' ' || rest.front() == '\t') return std::string(trimmed(rest));
+  }
+  return std::string(fallbackTail);
+}
+
+BrowseTarget parseBrowseTarget(std::string_view commandTail) {
+  BrowseTarget target;
+  std::string_view text = unquoted(commandTail);
+  if (text.empty()) return target;
+  if (isWebAddress(text)) {
+    target.kind = BrowseTarget::Kind::Web;
+    target.address = text;
+    return target;
+  }
+  target.kind = BrowseTarget::Kind::Page;
+  // The anchor is a "#" in the last path component; a folder name may hold "#" itself.
+  const auto slash = text.find_last_of('\\');
+  const auto hash = text.find('#', slash == std::string_view::npos ? 0 : slash);
+  if (hash != std::string_view::npos) {
+    target.anchor = trimmed(text.substr(hash + 1));
+    text = text.substr(0, hash);
+  }
+  target.path = unquoted(text);
+  return target;
+}
+
+}  // namespace corvalis::tools
