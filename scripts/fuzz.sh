@@ -9,7 +9,8 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-fuzz -j "$(nproc)" --target corvalis_fuzzers
 
 shopt -s nullglob
-for target in build-fuzz/fuzz/fuzz_*; do
+# Programs land in bin/ (the project sets the runtime output folder).
+for target in build-fuzz/bin/fuzz_* build-fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
   corpus="build-fuzz/corpus/$name"
