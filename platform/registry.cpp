@@ -376,7 +376,10 @@ std::unique_ptr<Registry> Registry::open(const std::filesystem::path& db, std::s
     return nullptr;
   }
   // WAL lets readers and one writer work at once; NORMAL sync keeps every commit across a program crash.
-  if (!impl->db->exec("PRAGMA journal_mode = WAL") || !impl->db->exec("PRAGMA synchronous = NORMAL")) {
+  // Each checkpoint costs two disk flushes; checkpointing every 4096 pages (16 MB of log) instead of
+  // SQLite's 1000 keeps a run of many small writes (a restore of all associations) from waiting on them.
+  if (!impl->db->exec("PRAGMA journal_mode = WAL") || !impl->db->exec("PRAGMA synchronous = NORMAL") ||
+      !impl->db->exec("PRAGMA wal_autocheckpoint = 4096")) {
     error = where + "the registry cannot be opened (" + impl->db->message() + ")";
     return nullptr;
   }
