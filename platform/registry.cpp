@@ -95,12 +95,6 @@ WinError splitPath(std::string_view path, std::vector<std::string_view>& parts) 
   return kErrorSuccess;
 }
 
-bool isPredefined(HKey key) {
-  for (const auto& root : kRoots)
-    if (root.key == key) return true;
-  return false;
-}
-
 }  // namespace
 
 std::optional<HKey> rootFromName(std::string_view name) {
@@ -115,6 +109,10 @@ const char* rootName(HKey root) {
   return nullptr;
 }
 
+namespace {
+bool isPredefined(HKey key) { return rootName(key) != nullptr; }
+}  // namespace
+
 struct Registry::Impl {
   std::unique_ptr<Connection> db;
   std::map<HKey, KeyId> handles;  // open handles and the predefined ones
@@ -128,11 +126,6 @@ struct Registry::Impl {
     return it->second;
   }
 
-  bool keyExists(KeyId id) {
-    auto st = db->prepare("SELECT 1 FROM keys WHERE id = ?1");
-    return st.bind(1, id).step() == SQLITE_ROW;
-  }
-
   // What a lookup that found nothing means: 2 under a live key, 1018 under a deleted one, or a failure
   // of the store.
   WinError missing(KeyId id) {
@@ -142,6 +135,8 @@ struct Registry::Impl {
     if (rc == SQLITE_DONE) return kErrorKeyDeleted;
     return kErrorRegistryIoFailed;
   }
+
+  bool keyExists(KeyId id) { return missing(id) == kErrorFileNotFound; }
 
   // Looks up one value of an open key and hands its row (type, data) to `read`.
   template <typename Read>
