@@ -392,7 +392,7 @@ std::vector<FindData> FileSystem::find(std::string_view pathWithPattern, WinErro
     const fs::path* root = canonicalRoot(folder.drive);
     for (const auto& e : listing->entries()) {
       if (e.isLink && (e.linkTarget.empty() || (e.isFolder && !isInside(e.linkTarget, *root)))) continue;
-      if (!mask.matches(e.name, e.shortName)) continue;
+      if (!mask.matchesUpper(e.upper, e.shortName)) continue;
       out.push_back(dataOf(folder.host + "/" + e.hostName, e));
     }
   }

@@ -1,5 +1,7 @@
 #include "platform/wildcard.h"
 
+#include <algorithm>
+
 #include "platform/codepage.h"
 
 namespace corvalis::platform {
@@ -11,7 +13,7 @@ bool onlyWildcardsFrom(std::string_view pattern, std::size_t p) {
   return true;
 }
 
-// Both texts are lower case already. Recursion depth is bounded by the pattern's length.
+// Both texts are upper case already. Recursion depth is bounded by the pattern's length.
 bool matchFrom(std::string_view name, std::size_t n, std::string_view pattern, std::size_t p,
                std::size_t lastDot) {
   while (p < pattern.size()) {
@@ -47,8 +49,8 @@ bool hasWildcards(std::string_view pattern) { return pattern.find_first_of("*?")
 
 bool matchesPattern(std::string_view name, std::string_view pattern) {
   if (pattern == "*" || pattern == "*.*") return !name.empty();
-  const std::string n = ansiLower(name);
-  const std::string p = ansiLower(pattern);
+  const std::string n = ansiUpper(name);
+  const std::string p = ansiUpper(pattern);
   return matchFrom(n, 0, p, 0, n.rfind('.'));
 }
 
@@ -70,22 +72,35 @@ std::vector<std::string> splitPatterns(std::string_view patterns) {
 FileMask::FileMask(std::string_view patterns) {
   for (auto& p : splitPatterns(patterns)) {
     if (p == "*" || p == "*.*") everything_ = true;
-    patterns_.push_back(ansiLower(p));
+    Pattern c;
+    c.text = ansiUpper(p);
+    const std::string_view rest = std::string_view(c.text).substr(std::min<std::size_t>(2, c.text.size()));
+    c.extensionOnly = c.text.size() > 2 && c.text.compare(0, 2, "*.") == 0 && !hasWildcards(rest) &&
+                      rest.find('.') == std::string_view::npos;
+    if (c.extensionOnly) c.extension = std::string(rest);
+    compiled_.push_back(std::move(c));
+    patterns_.push_back(std::move(p));
   }
 }
 
-bool FileMask::matches(std::string_view name, std::string_view shortName) const {
-  if (everything_) return !name.empty();
-  const std::string n = ansiLower(name);
-  const auto nDot = n.rfind('.');
-  for (const auto& p : patterns_)
-    if (matchFrom(n, 0, p, 0, nDot)) return true;
-  if (shortName.empty()) return false;
-  const std::string s = ansiLower(shortName);
-  const auto sDot = s.rfind('.');
-  for (const auto& p : patterns_)
-    if (matchFrom(s, 0, p, 0, sDot)) return true;
+bool FileMask::matchesOne(std::string_view upperName, const Pattern& p) const {
+  const auto dot = upperName.rfind('.');
+  if (p.extensionOnly) return dot != std::string_view::npos && upperName.substr(dot + 1) == p.extension;
+  return matchFrom(upperName, 0, p.text, 0, dot);
+}
+
+bool FileMask::matchesUpper(std::string_view upperName, std::string_view upperShortName) const {
+  if (everything_) return !upperName.empty();
+  for (const auto& p : compiled_)
+    if (matchesOne(upperName, p)) return true;
+  if (upperShortName.empty()) return false;
+  for (const auto& p : compiled_)
+    if (matchesOne(upperShortName, p)) return true;
   return false;
+}
+
+bool FileMask::matches(std::string_view name, std::string_view shortName) const {
+  return matchesUpper(ansiUpper(name), ansiUpper(shortName));
 }
 
 }  // namespace corvalis::platform

@@ -24,11 +24,20 @@ class FileMask {
  public:
   explicit FileMask(std::string_view patterns);
   bool matches(std::string_view name, std::string_view shortName = {}) const;
+  // The same for names already in upper case (as folder listings keep them), without copying.
+  bool matchesUpper(std::string_view upperName, std::string_view upperShortName) const;
   bool matchesEverything() const { return everything_; }
   const std::vector<std::string>& patterns() const { return patterns_; }
 
  private:
-  std::vector<std::string> patterns_;  // lower case
+  struct Pattern {
+    std::string text;       // upper case
+    std::string extension;  // for "*.ext" (the common mask) the "ext" alone, matched without a scan
+    bool extensionOnly = false;
+  };
+  bool matchesOne(std::string_view upperName, const Pattern& p) const;
+  std::vector<Pattern> compiled_;
+  std::vector<std::string> patterns_;
   bool everything_ = false;
 };
 
