@@ -29,14 +29,6 @@ struct SzddReader {
   msszdd_decompressor* d;
 };
 
-struct KwajReader {
-  explicit KwajReader(mspack_system* sys) : d(mspack_create_kwaj_decompressor(sys)) {}
-  ~KwajReader() {
-    if (d) mspack_destroy_kwaj_decompressor(d);
-  }
-  mskwaj_decompressor* d;
-};
-
 struct CabinetReader {
   explicit CabinetReader(mspack_system* sys) : d(mspack_create_cab_decompressor(sys)) {}
   ~CabinetReader() {
@@ -80,29 +72,6 @@ bool expandSzdd(const std::filesystem::path& source, const std::filesystem::path
   }
   // libmspack stops quietly when the LZSS data ends early; the header's length tells.
   return sizeIs(out, static_cast<std::uint64_t>(expected), error);
-}
-
-bool expandKwaj(const std::filesystem::path& source, const std::filesystem::path& out, std::string& error) {
-  MspackIo io;
-  KwajReader reader(io.system());
-  if (!reader.d) {
-    error = mspackErrorText(MSPACK_ERR_NOMEMORY);
-    return false;
-  }
-  mskwajd_header* header = reader.d->open(reader.d, source.c_str());
-  if (!header) {
-    error = mspackErrorText(reader.d->last_error(reader.d));
-    return false;
-  }
-  const int result = reader.d->extract(reader.d, header, out.c_str());
-  const bool hasLength = (header->headers & MSKWAJ_HDR_HASLENGTH) != 0;
-  const off_t expected = header->length;
-  reader.d->close(reader.d, header);
-  if (result != MSPACK_ERR_OK) {
-    error = mspackErrorText(result);
-    return false;
-  }
-  return !hasLength || sizeIs(out, static_cast<std::uint64_t>(expected), error);
 }
 
 bool expandCabinet(const std::filesystem::path& source, const std::filesystem::path& out,
@@ -154,16 +123,6 @@ std::string expandedNameOf(const std::filesystem::path& source, std::string_view
       reader.d->close(reader.d, header);
       break;
     }
-    case CompressedKind::Kwaj: {
-      KwajReader reader(io.system());
-      mskwajd_header* header = reader.d ? reader.d->open(reader.d, source.c_str()) : nullptr;
-      if (!header) break;
-      if (header->filename && *header->filename) {
-        if (auto stored = confinedEntryName(header->filename)) name = bareEntryName(*stored);
-      }
-      reader.d->close(reader.d, header);
-      break;
-    }
     case CompressedKind::Cabinet: {
       CabinetReader reader(io.system());
       if (reader.open(source) && reader.cab->files && reader.cab->files->filename) {
@@ -171,6 +130,7 @@ std::string expandedNameOf(const std::filesystem::path& source, std::string_view
       }
       break;
     }
+    case CompressedKind::Kwaj:
     case CompressedKind::Plain:
       break;
   }
@@ -193,7 +153,9 @@ bool expandFile(const std::filesystem::path& source, const std::filesystem::path
       ok = expandSzdd(source, out, error);
       break;
     case CompressedKind::Kwaj:
-      ok = expandKwaj(source, out, error);
+      // libmspack's KWAJ reader frees memory it never allocated on some damaged headers, so these
+      // files, which no NT installation source holds, are refused rather than read.
+      error = "KWAJ-compressed files are not supported";
       break;
     case CompressedKind::Cabinet:
       ok = expandCabinet(source, out, error);

@@ -1,7 +1,8 @@
 #pragma once
-// Expanding one compressed installation file: SZDD ("compress" format, NT 4.0 CDs), KWAJ, and the
+// Expanding one compressed installation file: SZDD ("compress" format, NT 4.0 CDs) and the
 // single-file cabinets of Windows 2000/XP CDs (the cabinet's first file). Any other file is copied as
-// it is, as Windows' expander does with a file that is not compressed.
+// it is, as Windows' expander does with a file that is not compressed; KWAJ files are recognised and
+// refused.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,8 +15,8 @@ enum class CompressedKind { Plain, Szdd, Kwaj, Cabinet };
 CompressedKind compressedKindOf(const std::filesystem::path& file);
 
 // The name the expanded file gets when only a folder is given: the SZDD header's remembered last
-// character in place of the final "_" of `compressedName`, the KWAJ header's name, or the cabinet's
-// first file name (its last part). `compressedName` itself when the file holds no name.
+// character in place of the final "_" of `compressedName`, or the cabinet's first file name (its
+// last part). `compressedName` itself when the file holds no name.
 std::string expandedNameOf(const std::filesystem::path& source, std::string_view compressedName);
 
 // Expands source into dest. The data is checked against the length the header promises, so a file

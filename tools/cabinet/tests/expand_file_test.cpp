@@ -117,6 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A damaged KWAJ header once made libmspack free a pointer it never set; such files are refused.
+TEST(ExpandFile, KwajIsRefusedWithoutOutput) {
+  TempFolder folder;
+  const auto source = folder.write("OLD.EX_", std::string("KWAJ\x88\xF0\x27\xD1\x77\x0F\xD8\xD1", 12));
+  EXPECT_EQ(compressedKindOf(source), CompressedKind::Kwaj);
+  std::string error;
+  EXPECT_FALSE(expandFile(source, folder / "old.exe", error));
+  EXPECT_EQ(folder.contents(), std::vector<std::string>{"OLD.EX_"});
+}
+
 TEST(ExpandFile, MissingSourceFails) {
   TempFolder folder;
   std::string error;
