@@ -53,9 +53,10 @@ struct FindData {
 };
 
 struct ResolvedPath {
-  WinError error = kErrorSuccess;  // 0, or 3 (a folder on the way is missing), 123 (bad name), 21 (no medium)
-  std::filesystem::path host;      // the host path (the last component may not exist)
-  std::string windowsPath;         // full Windows path with the real case of every existing component
+  // 0, or 3 (a folder on the way is missing), 123 (bad name), 21 (no medium), 5 (a refused link).
+  WinError error = kErrorSuccess;
+  std::filesystem::path host;  // the host path (the last component may not exist)
+  std::string windowsPath;     // full Windows path with the real case of every existing component
   bool exists = false;
   bool isFolder = false;
 };
@@ -102,7 +103,8 @@ class FileSystem {
   // FindFirstFile/FindNextFile over one folder: `pattern` is the last component of the path and may
   // hold "*" and "?"; several patterns may be joined by ";". Folders and files, "." and ".." first
   // when the pattern matches them; other entries in name order ignoring case.
-  // Returns error 2/3 like FindFirstFile when nothing matches or the folder is missing.
+  // Returns error 2/3 like FindFirstFile when nothing matches or the folder is missing. The pattern is
+  // taken as written (so "*." keeps its dot); a path ending in "\" finds nothing (2), as on Windows.
   std::vector<FindData> find(std::string_view pathWithPattern, WinError* error = nullptr) const;
 
   // The Dir and File list boxes: a folder's files matching a mask ("*.dll; *.ocx"), hidden and system
