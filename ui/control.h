@@ -78,6 +78,10 @@ class Control {
   std::function<void()> DblClick;
   std::function<void()> MouseMove;
   std::function<void()> MouseUp;
+  // Mouse button pressed (1 left, 2 right, 4 middle) with the shift state (1 Shift, 2 Ctrl, 4 Alt).
+  std::function<void(int button, int shift)> MouseDown;
+  // Key pressed: Windows virtual-key code ('D' is 68) and the shift state.
+  std::function<void(int keyCode, int shift)> KeyDown;
 
   // Listeners are told the name of each property that changed.
   using Listener = std::function<void(Control&, std::string_view property)>;

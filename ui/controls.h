@@ -14,6 +14,7 @@ class Label : public Control {
  public:
   using Control::Control;
   Property<std::string> Caption{this, "Caption"};
+  Property<int> Alignment{this, "Alignment", 0};  // 0 left, 1 right, 2 centred
 };
 
 class CommandButton : public Control {
@@ -34,6 +35,8 @@ class TextBox : public Control {
   using Control::Control;
   Property<std::string> Text{this, "Text"};
   Property<bool> Locked{this, "Locked", false};
+  // The user changed the text.
+  std::function<void()> Change;
 };
 
 class Frame : public Control {
@@ -96,6 +99,11 @@ class ListBox : public Control {
 
   Property<int> ListIndex{this, "ListIndex", -1};
   Property<int> TopIndex{this, "TopIndex", 0};
+
+  // The user scrolled the list (TopIndex already holds the new top item).
+  std::function<void()> Scroll;
+  // The drive or folder of a drive or folder list changed.
+  std::function<void()> Change;
 
  private:
   bool sorted_;

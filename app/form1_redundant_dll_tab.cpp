@@ -1,0 +1,75 @@
+// Tab 3, "Redundant DLL Checker": the search commands, the two-column result list and the options.
+#include "app/form1.h"
+#include "app/form1_layout.h"
+
+namespace corvalis::app {
+
+using layout::kContentLeft;
+using layout::kContentWidth;
+using layout::kLineHeight;
+using layout::place;
+
+void Form1::createRedundantDllTab() {
+  const int tab = kTabRedundantDll;
+  layout::panel(Label11, tab, layout::kStripPanel);
+  Label11.Click = [this] { Label11_Click(); };
+  Label11.MouseMove = [this] { Label11_MouseMove(); };
+  own(Label11);
+  layout::buttonStrip(
+      *this, Label12, tab,
+      {{1, "Search for Duplicates", "Locate all duplicate name dll files on your hard drive"},
+       {8, "Find Newer Versions", "Locate newerversion of System files that maybe on your hard drive"},
+       {2, "Ca&ncel Search", "", false},
+       {3, "Copy to &System", "Copy all the files in the list to the System folder"},
+       {5, "&Delete File", "Delete to file selected"},
+       {4, "&Remove from list",
+        "Remove a file from the list sothatifyou use Delete All or Copy All they are omitted"},
+       {6, "Delete all Files",
+        "Delete all duplicate files, in secondmode  you can copy all newer files to System folder"},
+       {7, "Help"},
+       {0, "Exit"}},
+      [this](int i) { Label12_Click(i); }, [this](int i) { Label12_MouseMove(i); });
+
+  place(Label16, tab, {kContentLeft, 120, kContentWidth, kLineHeight});
+  Label16.Caption = "Locate dupilcate or newer version DLLs and OCX files on all you local hard drives.";
+  own(Label16);
+
+  // Folders on the left, names on the right; entry k of one belongs to entry k of the other.
+  const int namesWidth = 2400;
+  const int listTop = 420;
+  const int listHeight = 2400;
+  place(List3.add(0), tab, {kContentLeft, listTop, kContentWidth - namesWidth, listHeight});
+  place(List3.add(1), tab, {kContentLeft + kContentWidth - namesWidth, listTop, namesWidth, listHeight});
+  List3.forEach([this](ui::ListBox& list) {
+    const int index = list.index();
+    list.Click = [this, index] { List3_Click(index); };
+    list.Scroll = [this, index] { List3_Scroll(index); };
+    list.KeyDown = [this, index](int keyCode, int shift) { List3_KeyDown(index, keyCode, shift); };
+    list.MouseMove = [this] { ResetHighlights(); };
+  });
+  ownAll(List3);
+
+  const int statusTop = listTop + listHeight + 60;
+  for (int i = 0; i <= 2; ++i)
+    place(Label13.add(i), tab, {kContentLeft, statusTop + i * kLineHeight, kContentWidth, kLineHeight});
+  ownAll(Label13);
+
+  // Start-up adds the backup folder to the caption of Check1(2).
+  const int optionsTop = statusTop + 3 * kLineHeight + 120;
+  ui::CheckBox& backups = place(Check1.add(2), tab, {kContentLeft, optionsTop, kContentWidth, kLineHeight});
+  backups.Caption = "Make backups before overwriting";
+  backups.Value = 1;
+  ui::CheckBox& noPrompt = place(Check1.add(1), tab, {kContentLeft, optionsTop + 300, 2400, kLineHeight});
+  noPrompt.Caption = "Do not prompt";
+  ui::CheckBox& log = place(Check1.add(0), tab, {kContentLeft + 2520, optionsTop + 300, 2400, kLineHeight});
+  log.Caption = "Log actions";
+  log.Value = 1;
+  Check1.forEach([this](ui::CheckBox& box) { box.MouseMove = [this] { ResetHighlights(); }; });
+  ownAll(Check1);
+
+  place(Player2, tab, {kPageWidth - 120 - 720, optionsTop + 300, 720, 720});
+  Player2.Visible = false;
+  own(Player2);
+}
+
+}  // namespace corvalis::app
