@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "pe/image.h"
+#include "pe/ne_image.h"
 #include "pe/version_resource.h"
 
 using namespace corvalis::pe;
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const MemorySource source(bytes);
   (void)detectFormat(source);
   askVersion(bytes);
+  if (const auto version = neVersionResource(source)) askVersion(*version);
   const auto image = Image::open(source);
   if (!image) return 0;
   (void)image->imports();

@@ -484,17 +484,7 @@ Layout layOut(const ImageSpec& spec) {
   return layout;
 }
 
-}  // namespace
-
-std::string buildImage(const ImageSpec& spec) {
-  Layout layout = layOut(spec);
-  layout.head.append(layout.filler, '\0');
-  layout.head += layout.tail;
-  return std::move(layout.head);
-}
-
-bool writeImage(const ImageSpec& spec, const std::filesystem::path& path) {
-  const Layout layout = layOut(spec);
+bool writeLayout(const Layout& layout, const std::filesystem::path& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(layout.head.data(), static_cast<std::streamsize>(layout.head.size()));
   const std::string zeros(1 << 20, '\0');
@@ -506,6 +496,89 @@ bool writeImage(const ImageSpec& spec, const std::filesystem::path& path) {
   out.write(layout.tail.data(), static_cast<std::streamsize>(layout.tail.size()));
   out.close();
   return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::string buildImage(const ImageSpec& spec) {
+  Layout layout = layOut(spec);
+  layout.head.append(layout.filler, '\0');
+  layout.head += layout.tail;
+  return std::move(layout.head);
+}
+
+bool writeImage(const ImageSpec& spec, const std::filesystem::path& path) {
+  return writeLayout(layOut(spec), path);
+}
+
+std::string buildNeImage(const NeSpec& spec) {
+  constexpr std::uint16_t kShift = 4;  // resources aligned to 16 bytes
+  const std::string version = spec.version ? encodeVersionInfo(*spec.version, VersionLayout::Ansi) : "";
+  Bytes out;
+  writeDosHeader(out);
+  const std::size_t ne = out.size();
+  out.zeros(0x40);
+  // The resource table: the version resource alone, or no type at all.
+  const std::size_t resourceTable = out.size();
+  out.u16(kShift);
+  std::size_t dataPatch = 0;
+  if (spec.version) {
+    out.u16(0x8000 | kResourceVersion);
+    out.u16(1);
+    out.u32(0);
+    dataPatch = out.size();
+    out.u16(0);  // offset, patched below
+    out.u16(static_cast<std::uint16_t>(alignUp(version.size(), 1 << kShift) >> kShift));
+    out.u16(0x0030);  // moveable, pure
+    out.u16(0x8001);  // id 1
+    out.u32(0);
+  }
+  out.u16(0);  // end of types
+  out.u8(0);   // no resource names
+  const std::size_t residentNames = out.size();
+  out.u8(static_cast<std::uint8_t>(spec.moduleName.size()));
+  out.raw(spec.moduleName);
+  out.u16(0);
+  out.u8(0);
+  const std::size_t importedNames = out.size();
+  out.u8(0);
+  const std::size_t entryTable = out.size();
+  out.u16(0);
+  const std::size_t nonResidentNames = out.size();
+  out.u8(static_cast<std::uint8_t>(spec.moduleName.size()));
+  out.raw(spec.moduleName);
+  out.u16(0);
+  out.u8(0);
+  const std::size_t nonResidentSize = out.size() - nonResidentNames;
+  if (spec.version) {
+    out.alignTo(1 << kShift);
+    out.patch16(dataPatch, static_cast<std::uint16_t>(out.size() >> kShift));
+    out.raw(version);
+    out.alignTo(1 << kShift);
+  }
+
+  const auto relative = [&](std::size_t at) { return static_cast<std::uint16_t>(at - ne); };
+  out.patch16(ne + 0x00, 0x454E);  // "NE"
+  out.patch16(ne + 0x02, 0x0005);  // linker 5.0
+  out.patch16(ne + 0x04, relative(entryTable));
+  out.patch16(ne + 0x06, 2);
+  out.patch16(ne + 0x0C, spec.library ? 0x8001 : 0x0002);  // library with single data, or a program
+  out.patch16(ne + 0x20, static_cast<std::uint16_t>(nonResidentSize));
+  out.patch16(ne + 0x22, relative(resourceTable));  // no segments: the segment table is empty
+  out.patch16(ne + 0x24, relative(resourceTable));
+  out.patch16(ne + 0x26, relative(residentNames));
+  out.patch16(ne + 0x28, relative(importedNames));  // no module references
+  out.patch16(ne + 0x2A, relative(importedNames));
+  out.patch32(ne + 0x2C, static_cast<std::uint32_t>(nonResidentNames));
+  out.patch16(ne + 0x32, 9);  // segments aligned to 512 bytes
+  out.patch16(ne + 0x34, spec.version ? 1 : 0);
+  out.str()[ne + 0x36] = 2;        // Windows
+  out.patch16(ne + 0x3E, 0x030A);  // Windows 3.10
+  return std::move(out.str());
+}
+
+bool writeNeImage(const NeSpec& spec, const std::filesystem::path& path) {
+  return writeLayout(Layout{buildNeImage(spec), 0, ""}, path);
 }
 
 std::uint32_t imageChecksum(std::string_view image) {

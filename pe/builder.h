@@ -60,6 +60,17 @@ std::string buildImage(const ImageSpec& spec);
 // memory. False when the file cannot be written.
 bool writeImage(const ImageSpec& spec, const std::filesystem::path& path);
 
+// A 16-bit Windows image (NE) with a module name and, as asked, a version resource in the 16-bit
+// layout: what the system folder's 16-bit DLLs look like to the version calls and the import tools.
+// It has no code: it is for reading, not for running.
+struct NeSpec {
+  std::string moduleName = "MODULE";
+  bool library = true;
+  std::optional<VersionInfo> version;
+};
+std::string buildNeImage(const NeSpec& spec);
+bool writeNeImage(const NeSpec& spec, const std::filesystem::path& path);
+
 // The optional header's CheckSum as the image help library computes it: the 16-bit one's-complement
 // style sum of the file (its CheckSum field taken as 0) plus the file's length.
 std::uint32_t imageChecksum(std::string_view image);

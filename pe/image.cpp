@@ -4,6 +4,8 @@
 #include <limits>
 #include <set>
 
+#include "pe/ne_image.h"
+
 namespace corvalis::pe {
 namespace {
 
@@ -190,37 +192,28 @@ ImportTable Image::readImports(bool delayed) const {
   ImportTable table;
   const DataDirectory& dir = headers_.directory(delayed ? Directory::DelayImport : Directory::Import);
   if (dir.rva == 0) return table;
-  const bool plus = headers_.pe32Plus();
-  const std::uint32_t thunkSize = plus ? 8 : 4;
   const std::size_t descriptorSize = delayed ? kDelayDescriptorSize : kImportDescriptorSize;
 
   // The directory size is not to be trusted (linkers disagree on whether the terminator counts): the
   // table ends at its terminating descriptor.
   for (std::size_t i = 0;; ++i) {
-    if (i == kMaxImportedModules) {
-      table.error = Error::Malformed;
-      return table;
-    }
     const auto at = fileOffset(static_cast<std::uint32_t>(dir.rva + i * descriptorSize),
                                static_cast<std::uint32_t>(descriptorSize));
     Record<kDelayDescriptorSize> d;
-    if (!at || !d.load(*source_, *at, descriptorSize)) {
+    if (i == kMaxImportedModules || !at || !d.load(*source_, *at, descriptorSize)) {
       table.error = Error::Malformed;
       return table;
     }
 
     ImportedModule module;
-    std::uint32_t nameRva = 0, namesRva = 0;
+    std::uint32_t nameRva = 0, lookupRva = 0;
+    std::uint64_t addressBias = 0;  // what turns the table's entries into RVAs
     if (delayed) {
-      // Visual C++ 6 wrote addresses instead of RVAs; attribute bit 0 marks the RVA form.
-      const bool rvaForm = (d.u32(0) & 1) != 0;
-      const auto toRva = [&](std::uint32_t value) -> std::uint32_t {
-        if (rvaForm || value == 0) return value;
-        return static_cast<std::uint32_t>(value - headers_.imageBase);
-      };
       if (d.u32(4) == 0) return table;
-      nameRva = toRva(d.u32(4));
-      namesRva = toRva(d.u32(16));
+      // Visual C++ 6 wrote addresses instead of RVAs; attribute bit 0 marks the RVA form.
+      if ((d.u32(0) & 1) == 0) addressBias = headers_.imageBase;
+      nameRva = static_cast<std::uint32_t>(d.u32(4) - addressBias);
+      lookupRva = d.u32(16) == 0 ? 0 : static_cast<std::uint32_t>(d.u32(16) - addressBias);
       module.timeDateStamp = d.u32(28);
     } else {
       const std::uint32_t originalFirstThunk = d.u32(0), firstThunk = d.u32(16);
@@ -230,7 +223,7 @@ ImportTable Image::readImports(bool delayed) const {
       module.timeDateStamp = d.u32(4);
       module.forwarderChain = d.u32(8);
       // Old Borland linkers leave the lookup table out; the address table holds the same entries then.
-      namesRva = originalFirstThunk != 0 ? originalFirstThunk : firstThunk;
+      lookupRva = originalFirstThunk != 0 ? originalFirstThunk : firstThunk;
     }
     const auto name = stringAt(nameRva, kMaxNameLength);
     if (!name) {
@@ -238,45 +231,37 @@ ImportTable Image::readImports(bool delayed) const {
       return table;
     }
     module.name = *name;
-
-    for (std::size_t t = 0; namesRva != 0; ++t) {
-      if (t == kMaxThunksPerModule) {
-        table.modules.push_back(std::move(module));
-        table.error = Error::Malformed;
-        return table;
-      }
-      const auto thunkAt = fileOffset(static_cast<std::uint32_t>(namesRva + t * thunkSize), thunkSize);
-      std::optional<std::uint64_t> thunk;
-      if (thunkAt && plus) thunk = source_->u64(*thunkAt);
-      if (thunkAt && !plus) thunk = source_->u32(*thunkAt);
-      if (!thunk) {
-        table.modules.push_back(std::move(module));
-        table.error = Error::Malformed;
-        return table;
-      }
-      if (*thunk == 0) break;
-      const std::uint64_t ordinalFlag = plus ? (std::uint64_t{1} << 63) : (std::uint64_t{1} << 31);
-      ImportedFunction function;
-      if ((*thunk & ordinalFlag) != 0) {
-        function.ordinal = static_cast<std::uint16_t>(*thunk & 0xFFFF);
-      } else {
-        std::uint32_t hintRva = static_cast<std::uint32_t>(*thunk & 0x7FFFFFFF);
-        if (delayed && (d.u32(0) & 1) == 0) hintRva = static_cast<std::uint32_t>(*thunk - headers_.imageBase);
-        const auto hintAt = fileOffset(hintRva, 2);
-        const auto hint = hintAt ? source_->u16(*hintAt) : std::nullopt;
-        const auto functionName = stringAt(hintRva + 2, kMaxNameLength);
-        if (!hint || !functionName) {
-          table.modules.push_back(std::move(module));
-          table.error = Error::Malformed;
-          return table;
-        }
-        function.hint = *hint;
-        function.name = *functionName;
-      }
-      module.functions.push_back(std::move(function));
-    }
+    table.error = readLookupTable(lookupRva, addressBias, module.functions);
     table.modules.push_back(std::move(module));
+    if (table.error != Error::None) return table;
   }
+}
+
+Error Image::readLookupTable(std::uint32_t rva, std::uint64_t addressBias,
+                             std::vector<ImportedFunction>& functions) const {
+  const bool plus = headers_.pe32Plus();
+  const std::uint32_t entrySize = plus ? 8 : 4;
+  const std::uint64_t ordinalFlag = plus ? (std::uint64_t{1} << 63) : (std::uint64_t{1} << 31);
+  for (std::size_t t = 0; rva != 0; ++t) {
+    const auto at = fileOffset(static_cast<std::uint32_t>(rva + t * entrySize), entrySize);
+    if (t == kMaxThunksPerModule || !at) return Error::Malformed;
+    const std::uint64_t entry = plus ? source_->u64(*at).value_or(0) : source_->u32(*at).value_or(0);
+    if (entry == 0) return Error::None;
+    ImportedFunction function;
+    if ((entry & ordinalFlag) != 0) {
+      function.ordinal = static_cast<std::uint16_t>(entry & 0xFFFF);
+    } else {
+      const auto hintRva = static_cast<std::uint32_t>(entry - addressBias);
+      const auto hintAt = fileOffset(hintRva, 2);
+      const auto hint = hintAt ? source_->u16(*hintAt) : std::nullopt;
+      const auto functionName = stringAt(hintRva + 2, kMaxNameLength);
+      if (!hint || !functionName) return Error::Malformed;
+      function.hint = *hint;
+      function.name = *functionName;
+    }
+    functions.push_back(std::move(function));
+  }
+  return Error::None;
 }
 
 ExportTable Image::exports() const {
@@ -441,8 +426,9 @@ Result<std::string> readVersionResource(const std::filesystem::path& path) {
   const auto source = FileSource::open(path);
   if (!source) return Error::Unreadable;
   const auto image = Image::open(*source);
-  if (!image) return image.error();
-  return image->versionResource();
+  if (image) return image->versionResource();
+  if (image.error() == Error::NotPe && detectFormat(*source) == Format::Ne) return neVersionResource(*source);
+  return image.error();
 }
 
 }  // namespace corvalis::pe

@@ -228,6 +228,9 @@ class Image {
  private:
   explicit Image(const ByteSource& source) : source_(&source) {}
   ImportTable readImports(bool delayed) const;
+  // The functions of one imported module, from its lookup table; None, or why the table ended early.
+  Error readLookupTable(std::uint32_t rva, std::uint64_t addressBias,
+                        std::vector<ImportedFunction>& functions) const;
   std::optional<std::string> stringAt(std::uint32_t rva, std::size_t maxLength) const;
 
   const ByteSource* source_;
@@ -235,7 +238,8 @@ class Image {
   std::vector<Section> sections_;
 };
 
-// The version resource of a file on disk; NotPe, Unreadable or Missing (no RT_VERSION) otherwise.
+// The version resource of a file on disk: of a PE image, or in the 16-bit layout of an NE image;
+// NotPe, Unreadable or Missing (no RT_VERSION) otherwise.
 Result<std::string> readVersionResource(const std::filesystem::path& path);
 
 }  // namespace corvalis::pe

@@ -113,19 +113,22 @@ std::optional<Block> readTree(std::string_view bytes) {
 // Writes blocks in the 32-bit layout.
 class TreeWriter {
  public:
+  explicit TreeWriter(VersionLayout layout) : wide_(layout == VersionLayout::Unicode) {}
+
   // Starts a block; returns its offset for finish().
   std::size_t begin(std::string_view key, std::string_view value, bool text) {
     pad();
     const std::size_t start = out_.size();
     put16(0);
-    const std::u16string wideValue = utf16FromAnsi(value);
-    put16(static_cast<std::uint16_t>(text ? (value.empty() ? 0 : wideValue.size() + 1) : value.size()));
-    put16(text ? 1 : 0);
-    putText(utf16FromAnsi(key));
+    // A text's value length counts characters with the terminator (each Windows-1252 character is
+    // one UTF-16 unit); a binary value's counts bytes.
+    put16(static_cast<std::uint16_t>(text ? (value.empty() ? 0 : value.size() + 1) : value.size()));
+    if (wide_) put16(text ? 1 : 0);
+    putText(key);
     if (!value.empty()) {
       pad();
       if (text)
-        putText(wideValue);
+        putText(value);
       else
         out_ += value;
     }
@@ -147,10 +150,16 @@ class TreeWriter {
     out_ += static_cast<char>(v & 0xFF);
     out_ += static_cast<char>((v >> 8) & 0xFF);
   }
-  void putText(const std::u16string& text) {
-    for (char16_t c : text) put16(c);
+  void putText(std::string_view ansi) {
+    if (!wide_) {
+      out_ += ansi;
+      out_ += '\0';
+      return;
+    }
+    for (char16_t c : utf16FromAnsi(ansi)) put16(c);
     put16(0);
   }
+  bool wide_;
   std::string out_;
 };
 
@@ -238,8 +247,8 @@ std::optional<VersionInfo> parseVersionInfo(std::string_view block) {
   return info;
 }
 
-std::string encodeVersionInfo(const VersionInfo& info) {
-  TreeWriter w;
+std::string encodeVersionInfo(const VersionInfo& info, VersionLayout layout) {
+  TreeWriter w(layout);
   const std::size_t root = w.begin(kRootKey, info.fixed ? info.fixed->encode() : std::string(), false);
   if (!info.stringTables.empty()) {
     const std::size_t sfi = w.begin("StringFileInfo", "", true);

@@ -78,9 +78,13 @@ struct VersionInfo {
 // nullopt unless its root is "VS_VERSION_INFO".
 std::optional<VersionInfo> parseVersionInfo(std::string_view block);
 
-// The block as a resource compiler writes it: the 32-bit layout with UTF-16 texts made from
-// Windows-1252; StringFileInfo before VarFileInfo.
-std::string encodeVersionInfo(const VersionInfo& info);
+// The two layouts of the block: 32-bit images hold UTF-16 keys and texts and a type word in each
+// block; 16-bit images hold 8-bit keys and texts and no type word.
+enum class VersionLayout { Unicode, Ansi };
+
+// The block as a resource compiler writes it, texts given in Windows-1252; StringFileInfo before
+// VarFileInfo.
+std::string encodeVersionInfo(const VersionInfo& info, VersionLayout layout = VersionLayout::Unicode);
 
 // VerQueryValue over a block: the value of the block a path names, its components matched without
 // case. "\" is the root (the 52 bytes of fixed information); a text value comes as Windows-1252 with

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "pe/builder.h"
+#include "pe/ne_image.h"
 
 namespace corvalis::pe {
 namespace {
@@ -248,6 +249,53 @@ TEST(ImageFiles, VersionResourceFromAFileOnDiskAndTheErrorsAround) {
   EXPECT_EQ(readVersionResource(folder / "plain.exe").error(), Error::Missing);
   EXPECT_EQ(readVersionResource(folder / "missing.dll").error(), Error::Unreadable);
   std::filesystem::remove_all(folder);
+}
+
+NeSpec winsock() {
+  NeSpec spec;
+  spec.moduleName = "WINSOCK";
+  spec.version = makeVersionInfo({3, 10, 0, 103}, kFileTypeDll, "Microsoft Corporation",
+                                 "Windows Socket 16-Bit DLL", "WINSOCK.DLL");
+  spec.version->fixed->os = kOsDosWindows16;
+  return spec;
+}
+
+TEST(NeImages, AreNoPeImagesButGiveTheirVersionResource) {
+  const std::string bytes = buildNeImage(winsock());
+  const MemorySource source(bytes);
+  EXPECT_EQ(detectFormat(source), Format::Ne);
+  EXPECT_EQ(Image::open(source).error(), Error::NotPe);
+  const auto block = neVersionResource(source);
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->substr(4, 16), std::string("VS_VERSION_INFO\0", 16));  // the 16-bit layout
+  const auto info = parseVersionInfo(*block);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->fixed->fileVersion(), (FixedFileInfo::Parts{3, 10, 0, 103}));
+  EXPECT_EQ(queryVersionValue(*block, "\\StringFileInfo\\040904B0\\CompanyName"),
+            std::string("Microsoft Corporation\0", 22));
+}
+
+TEST(NeImages, WithoutVersionResourceOrTruncatedAnswerSafely) {
+  NeSpec plain;
+  const std::string bytes = buildNeImage(plain);
+  const MemorySource source(bytes);
+  EXPECT_EQ(neVersionResource(source).error(), Error::Missing);
+  EXPECT_EQ(neVersionResource(MemorySource(buildImage(ImageSpec{}))).error(), Error::NotPe);
+  const std::string whole = buildNeImage(winsock());
+  for (std::size_t length = 0; length < whole.size(); ++length) {
+    const std::string cut = whole.substr(0, length);
+    (void)neVersionResource(MemorySource(cut));
+  }
+}
+
+TEST(ImageFiles, VersionResourceOfASixteenBitFileOnDisk) {
+  const auto path =
+      std::filesystem::temp_directory_path() / ("winsock-" + std::to_string(::getpid()) + ".dll");
+  ASSERT_TRUE(writeNeImage(winsock(), path));
+  const auto block = readVersionResource(path);
+  ASSERT_TRUE(block);
+  EXPECT_EQ(parseVersionInfo(*block)->fixed->fileVersion(), (FixedFileInfo::Parts{3, 10, 0, 103}));
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -121,6 +121,13 @@ TEST(VersionQuery, ReadsTheSixteenBitLayout) {
   EXPECT_EQ(parsed->stringTables[0].strings[0].second, "Microsoft Corporation");
 }
 
+TEST(VersionInfo, TheSixteenBitLayoutEncodesAndParsesBackTheSame) {
+  const VersionInfo info = sample();
+  const std::string block = encodeVersionInfo(info, VersionLayout::Ansi);
+  EXPECT_EQ(block.substr(4, 16), std::string("VS_VERSION_INFO\0", 16));
+  EXPECT_EQ(parseVersionInfo(block), info);
+}
+
 TEST(VersionQuery, NoAnswerFromAnythingButAVersionBlock) {
   EXPECT_FALSE(queryVersionValue("", "\\"));
   EXPECT_FALSE(queryVersionValue("garbage that is long enough", "\\"));

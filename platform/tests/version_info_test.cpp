@@ -42,6 +42,20 @@ TEST_F(VersionInfoOnMachine, FixedNumbersTranslationAndStringsOfAFile) {
   EXPECT_FALSE(verQueryValue(block, "\\StringFileInfo\\040904B0\\SpecialBuild", value));
 }
 
+TEST_F(VersionInfoOnMachine, SixteenBitFilesHaveTheirBlockReadToo) {
+  pe::NeSpec spec;
+  spec.moduleName = "WINSOCK";
+  spec.version = pe::makeVersionInfo({3, 10, 0, 103}, pe::kFileTypeDll, "Microsoft Corporation",
+                                     "Windows Socket 16-Bit DLL", "WINSOCK.DLL");
+  ASSERT_TRUE(pe::writeNeImage(spec, machine_.writeFile("C:\\WINNT\\system32\\WINSOCK.DLL", "")));
+  std::string block, value;
+  ASSERT_TRUE(getFileVersionInfo(files(), "C:\\WINNT\\system32\\winsock.dll", block));
+  ASSERT_TRUE(verQueryValue(block, "\\", value));
+  EXPECT_EQ(pe::FixedFileInfo::decode(value)->fileVersion(), (pe::FixedFileInfo::Parts{3, 10, 0, 103}));
+  ASSERT_TRUE(verQueryValue(block, "\\StringFileInfo\\040904B0\\FileVersion", value));
+  EXPECT_EQ(value, std::string("3.10.0.103\0", 11));
+}
+
 TEST_F(VersionInfoOnMachine, NoBlockForFilesWithoutOne) {
   for (const char* path : {"C:\\WINNT\\system32\\plain.exe", "C:\\WINNT\\system32\\readme.txt",
                            "C:\\WINNT\\system32\\missing.dll", "C:\\WINNT\\system32", "Q:\\x.dll"}) {
