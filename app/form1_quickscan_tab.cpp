@@ -59,10 +59,12 @@ void Form1::createQuickScanTab() {
     int top;
     bool visible;
   };
+  // Each caption says what its button does: (1) takes the drive off the list of drives not searched,
+  // (2) puts it on.
   const int right = inLeft + 3240;
   for (const EditorButton& b : {EditorButton{0, "Edit Drives to be search", inLeft, frame.top + 2460, true},
-                                EditorButton{1, "Do not search this Drive", right, frame.top + 840, false},
-                                EditorButton{2, "Search this Drive", right, frame.top + 1320, false},
+                                EditorButton{1, "Search this Drive", right, frame.top + 840, false},
+                                EditorButton{2, "Do not search this Drive", right, frame.top + 1320, false},
                                 EditorButton{3, "Finished", right, frame.top + 1800, false}}) {
     ui::CommandButton& button = place(Command8.add(b.index), tab, {b.left, b.top, 2400, 375});
     button.Caption = b.caption;
