@@ -55,8 +55,10 @@ std::optional<std::uint32_t> fileCrc(const std::filesystem::path& host) {
   const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  static constexpr std::size_t kBlock = 1 << 18;
-  const auto buffer = std::make_unique<std::uint8_t[]>(kBlock);
+  // One buffer for every file of a run: a fresh one per file would be zeroed (or mapped) each time,
+  // which costs more than the CRC of a small file.
+  static constexpr std::size_t kBlock = 1 << 16;
+  thread_local const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kBlock);
   Crc24 crc;
   bool ok = true;
   for (;;) {
