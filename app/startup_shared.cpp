@@ -1,0 +1,27 @@
+#include "app/startup_shared.h"
+
+#include <cstdint>
+
+#include "platform/file_time.h"
+#include "platform/launcher.h"
+#include "platform/regional.h"
+
+namespace corvalis::app {
+
+std::string LastWriteDateText(support::System& sys, std::string_view path) {
+  const auto data = sys.platform().files().stat(path);
+  if (!data) return {};
+  const auto regional = platform::RegionalSettings::read(sys.platform().registry());
+  return regional.shortDate(platform::localTimeOf(data->lastWriteTime));
+}
+
+void StartWithoutWaiting(support::System& sys, std::string_view commandLine, int windowStyle) {
+  platform::StartRequest request;
+  request.commandLine = std::string(commandLine);
+  request.windowStyle = windowStyle;
+  request.startingProgramFolder = sys.AppFolder;
+  std::uint32_t processId = 0;
+  (void)sys.platform().launcher().start(request, processId);
+}
+
+}  // namespace corvalis::app
