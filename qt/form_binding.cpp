@@ -1,0 +1,528 @@
+#include "qt/form_binding.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "qt/ansi_text.h"
+#include "qt/widgets/binder.h"
+#include "qt/widgets/control_events.h"
+#include "qt/widgets/list_binders.h"
+#include "qt/widgets/pictures.h"
+#include "qt/widgets/tab_rows.h"
+
+namespace corvalis::qt {
+
+int twipsToPixels(int twips, double logicalDpi) {
+  return static_cast<int>(std::lround(static_cast<double>(twips) * logicalDpi / 1440.0));
+}
+
+double screenDpi() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
+}
+
+namespace {
+
+// One row of tab captions in 8-point text.
+constexpr int kTabRowTwips = 330;
+// A form's Width and Height are its outer size, as Windows measures a window: the border and the
+// caption bar take 8 x 33 pixels at 96 dpi.
+constexpr double kFrameWidthPx = 8;
+constexpr double kFrameHeightPx = 33;
+
+class LabelBinder : public Binder {
+ public:
+  LabelBinder(ui::Label& label, QLabel* widget, double dpi)
+      : Binder(label, widget, kLabelColors, dpi), label_(label), view_(widget) {
+    view_->setTextFormat(Qt::PlainText);
+    view_->setWordWrap(true);
+    view_->setAutoFillBackground(true);
+  }
+
+ protected:
+  bool applyOwn(std::string_view property) override {
+    if (property == "Caption") {
+      view_->setText(displayText(label_.Caption.get()));
+    } else if (property == "Alignment") {
+      const int a = label_.Alignment;
+      view_->setAlignment(Qt::AlignTop | (a == 1   ? Qt::AlignRight
+                                          : a == 2 ? Qt::AlignHCenter
+                                                   : Qt::AlignLeft));
+    } else {
+      return false;
+    }
+    return true;
+  }
+  void applyAllOwn() override {
+    applyOwn("Caption");
+    applyOwn("Alignment");
+  }
+
+ private:
+  ui::Label& label_;
+  QLabel* view_;
+};
+
+class ButtonBinder : public Binder {
+ public:
+  ButtonBinder(ui::CommandButton& button, QPushButton* widget, double dpi)
+      : Binder(button, widget, kButtonColors, dpi), button_(button), view_(widget) {
+    QObject::connect(view_, &QPushButton::clicked, this, [this] {
+      if (button_.Click) button_.Click();
+    });
+  }
+
+ protected:
+  bool applyOwn(std::string_view property) override {
+    if (property != "Caption") return false;
+    view_->setText(displayText(button_.Caption.get()));
+    return true;
+  }
+  void applyAllOwn() override { applyOwn("Caption"); }
+
+ private:
+  ui::CommandButton& button_;
+  QPushButton* view_;
+};
+
+class CheckBinder : public Binder {
+ public:
+  CheckBinder(ui::CheckBox& check, QCheckBox* widget, double dpi)
+      : Binder(check, widget, kLabelColors, dpi), check_(check), view_(widget) {
+    view_->setAutoFillBackground(true);
+    // A user's click checks or clears the box; only the program greys it.
+    QObject::connect(view_, &QCheckBox::clicked, this, [this](bool checked) {
+      check_.Value = checked ? 1 : 0;
+      if (check_.Click) check_.Click();
+    });
+  }
+
+ protected:
+  bool applyOwn(std::string_view property) override {
+    if (property == "Caption") {
+      view_->setText(displayText(check_.Caption.get()));
+    } else if (property == "Value") {
+      const int value = check_.Value;
+      view_->setTristate(value == 2);
+      view_->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    } else {
+      return false;
+    }
+    return true;
+  }
+  void applyAllOwn() override {
+    applyOwn("Caption");
+    applyOwn("Value");
+  }
+
+ private:
+  ui::CheckBox& check_;
+  QCheckBox* view_;
+};
+
+class TextBinder : public Binder {
+ public:
+  TextBinder(ui::TextBox& text, QLineEdit* widget, double dpi)
+      : Binder(text, widget, kFieldColors, dpi), text_(text), view_(widget) {
+    QObject::connect(view_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+      text_.Text = toAnsi(typed);
+      if (text_.Change) text_.Change();
+    });
+  }
+
+ protected:
+  bool applyOwn(std::string_view property) override {
+    if (property == "Text") {
+      const QString shown = fromAnsi(text_.Text.get());
+      if (view_->text() != shown) view_->setText(shown);
+    } else if (property == "Locked") {
+      view_->setReadOnly(text_.Locked);
+    } else {
+      return false;
+    }
+    return true;
+  }
+  void applyAllOwn() override {
+    applyOwn("Text");
+    applyOwn("Locked");
+  }
+
+ private:
+  ui::TextBox& text_;
+  QLineEdit* view_;
+};
+
+class FrameBinder : public Binder {
+ public:
+  FrameBinder(ui::Frame& frame, QGroupBox* widget, double dpi)
+      : Binder(frame, widget, kLabelColors, dpi), frame_(frame), view_(widget) {
+    view_->setAutoFillBackground(true);
+  }
+
+ protected:
+  bool applyOwn(std::string_view property) override {
+    if (property != "Caption") return false;
+    view_->setTitle(displayText(frame_.Caption.get()));
+    return true;
+  }
+  void applyAllOwn() override { applyOwn("Caption"); }
+
+ private:
+  ui::Frame& frame_;
+  QGroupBox* view_;
+};
+
+class ImageBinder : public Binder {
+ public:
+  ImageBinder(ui::Image& image, QLabel* widget, double dpi)
+      : Binder(image, widget, kLabelColors, dpi), view_(widget) {
+    view_->setAlignment(Qt::AlignCenter);
+  }
+
+ protected:
+  bool applyOwn(std::string_view) override { return false; }
+  void applyAllOwn() override {}
+  void applyGeometry() override {
+    Binder::applyGeometry();
+    view_->setPixmap(busyPicture(control_.index(), view_->size()));
+  }
+
+ private:
+  QLabel* view_;
+};
+
+class ProgressBinder : public Binder {
+ public:
+  ProgressBinder(ui::ProgressBar& bar, QProgressBar* widget, double dpi)
+      : Binder(bar, widget, kLabelColors, dpi), bar_(bar), view_(widget) {
+    view_->setTextVisible(false);
+  }
+
+ protected:
+  bool applyOwn(std::string_view property) override {
+    if (property == "Min" || property == "Max") {
+      view_->setRange(bar_.Min, std::max(bar_.Min.get(), bar_.Max.get()));
+      view_->setValue(bar_.Value);
+    } else if (property == "Value") {
+      view_->setValue(bar_.Value);
+    } else {
+      return false;
+    }
+    return true;
+  }
+  void applyAllOwn() override { applyOwn("Min"); }
+
+ private:
+  ui::ProgressBar& bar_;
+  QProgressBar* view_;
+};
+
+// The clip is read whole through the machine's files, so a clip is found wherever the machine keeps
+// its drives, and the movie plays from memory.
+class AnimationBinder : public Binder {
+ public:
+  AnimationBinder(ui::Animation& animation, QLabel* widget, const platform::FileSystem& files, double dpi)
+      : Binder(animation, widget, kLabelColors, dpi), animation_(animation), view_(widget), files_(files) {
+    view_->setAlignment(Qt::AlignCenter);
+  }
+
+ protected:
+  bool applyOwn(std::string_view property) override {
+    if (property == "FileName") {
+      open();
+    } else if (property == "Playing") {
+      play();
+    } else {
+      return false;
+    }
+    return true;
+  }
+  void applyAllOwn() override { open(); }
+
+ private:
+  void open() {
+    view_->setMovie(nullptr);
+    view_->clear();
+    movie_.reset();
+    buffer_.reset();
+    std::string data;
+    if (animation_.FileName.get().empty() || files_.readFile(animation_.FileName.get(), data) != 0) return;
+    buffer_ = std::make_unique<QBuffer>();
+    buffer_->setData(data.data(), static_cast<qsizetype>(data.size()));
+    buffer_->open(QIODevice::ReadOnly);
+    movie_ = std::make_unique<QMovie>(buffer_.get());
+    if (!movie_->isValid()) {
+      movie_.reset();
+      buffer_.reset();
+      return;
+    }
+    view_->setMovie(movie_.get());
+    movie_->jumpToFrame(0);
+    play();
+  }
+  void play() {
+    if (!movie_) return;
+    if (animation_.Playing) {
+      movie_->start();
+    } else {
+      movie_->setPaused(true);
+    }
+  }
+
+  ui::Animation& animation_;
+  QLabel* view_;
+  const platform::FileSystem& files_;
+  std::unique_ptr<QBuffer> buffer_;
+  std::unique_ptr<QMovie> movie_;
+};
+
+class TabBinder : public Binder {
+ public:
+  TabBinder(ui::TabControl& tabs, TabRows* widget, double dpi)
+      : Binder(tabs, widget, kButtonColors, dpi), tabs_(tabs), view_(widget) {
+    view_->tabClicked = [this](int tab) {
+      const int previous = tabs_.Tab;
+      tabs_.Tab = tab;
+      if (tabs_.TabClick) tabs_.TabClick(previous);
+    };
+  }
+
+ protected:
+  bool applyOwn(std::string_view property) override {
+    if (property == "Tab") {
+      view_->setCurrent(tabs_.Tab);
+    } else if (property == "TabCaption" || property == "TabEnabled") {
+      for (int i = 0; i < tabs_.Tabs(); ++i) {
+        view_->setCaption(i, displayText(tabs_.TabCaption(i)));
+        view_->setTabEnabled(i, tabs_.TabEnabled(i));
+      }
+    } else {
+      return false;
+    }
+    return true;
+  }
+  void applyAllOwn() override {
+    applyOwn("TabCaption");
+    applyOwn("Tab");
+  }
+  void applyGeometry() override {
+    Binder::applyGeometry();
+    view_->arrange();
+  }
+
+ private:
+  ui::TabControl& tabs_;
+  TabRows* view_;
+};
+
+class FormBinder : public Binder {
+ public:
+  FormBinder(ui::Form& form, FormWindow* window, double dpi)
+      : Binder(form, window, kLabelColors, dpi), form_(form), window_(window), dpi_(dpi) {}
+
+ protected:
+  bool applyOwn(std::string_view property) override {
+    if (property != "Caption") return false;
+    window_->setWindowTitle(displayText(form_.Caption.get()));
+    return true;
+  }
+  void applyAllOwn() override { applyOwn("Caption"); }
+  // The user cannot resize the window; the program's handlers do (the restore panel makes it taller).
+  void applyGeometry() override {
+    const double scale = dpi_ / 96.0;
+    window_->setFixedSize(px(form_.Width) - static_cast<int>(std::lround(kFrameWidthPx * scale)),
+                          px(form_.Height) - static_cast<int>(std::lround(kFrameHeightPx * scale)));
+    if (started_ && (form_.Left != left_ || form_.Top != top_)) window_->move(px(form_.Left), px(form_.Top));
+    left_ = form_.Left;
+    top_ = form_.Top;
+    started_ = true;
+  }
+
+ private:
+  ui::Form& form_;
+  FormWindow* window_;
+  double dpi_;
+  // The window starts centred; a handler that moves the form moves the window from then on.
+  bool started_ = false;
+  int left_ = 0;
+  int top_ = 0;
+};
+
+// Timer: Enabled with an Interval above 0 runs it; each timeout is a Tick.
+void bindTimer(ui::Timer& timer, QTimer* qtimer) {
+  auto apply = [&timer, qtimer] {
+    if (timer.Enabled && timer.Interval > 0) {
+      if (!qtimer->isActive() || qtimer->interval() != timer.Interval) qtimer->start(timer.Interval);
+    } else {
+      qtimer->stop();
+    }
+  };
+  apply();
+  QObject::connect(qtimer, &QTimer::timeout, qtimer, [&timer] {
+    if (timer.Tick) timer.Tick();
+  });
+  timer.listen([guard = QPointer<QTimer>(qtimer), apply](ui::Control&, std::string_view property) {
+    if (guard && (property == "Enabled" || property == "Interval")) apply();
+  });
+}
+
+// Mouse moves over the bare area of a widget (no control under the mouse) are moves over `target`:
+// the tab control's pages and captions, or the form itself.
+class BareAreaMoves : public QObject {
+ public:
+  BareAreaMoves(ui::Control& target, QWidget* area, bool wholeArea)
+      : QObject(area), target_(target), area_(area), wholeArea_(wholeArea) {
+    area->setMouseTracking(true);
+    area->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == area_ && event->type() == QEvent::MouseMove && target_.MouseMove) {
+      const auto& move = static_cast<const QMouseEvent&>(*event);
+      if (wholeArea_ || area_->childAt(move.position().toPoint()) == nullptr) target_.MouseMove();
+    }
+    return false;
+  }
+
+ private:
+  ui::Control& target_;
+  QWidget* area_;
+  bool wholeArea_;
+};
+
+template <class W>
+W* track(W* widget, ui::Control& control, ControlEvents::ClickFrom click) {
+  widget->setMouseTracking(true);
+  widget->installEventFilter(new ControlEvents(control, click, widget));
+  return widget;
+}
+
+}  // namespace
+
+FormBinding::FormBinding(ui::Form& form, const platform::FileSystem& files, double logicalDpi)
+    : form_(form), files_(files), dpi_(logicalDpi), window_(std::make_unique<FormWindow>()) {
+  (new FormBinder(form, window_.get(), dpi_))->start();
+  new BareAreaMoves(form, window_.get(), false);
+  // The tab control first: its pages are the parents of the controls on them.
+  for (ui::Control* control : form.Controls())
+    if (dynamic_cast<ui::TabControl*>(control) != nullptr) bind(*control);
+  for (ui::Control* control : form.Controls())
+    if (dynamic_cast<ui::TabControl*>(control) == nullptr) bind(*control);
+  stackByArea();
+}
+
+FormBinding::~FormBinding() = default;
+
+QWidget* FormBinding::widgetOf(const ui::Control& control) const {
+  for (const Bound& b : bound_)
+    if (b.control == &control) return qobject_cast<QWidget*>(b.object);
+  return nullptr;
+}
+
+QTimer* FormBinding::timerOf(const ui::Timer& timer) const {
+  for (const Bound& b : bound_)
+    if (b.control == &timer) return qobject_cast<QTimer*>(b.object);
+  return nullptr;
+}
+
+TabRows* FormBinding::tabsOf(const ui::TabControl& tabs) const {
+  return dynamic_cast<TabRows*>(widgetOf(tabs));
+}
+
+void FormBinding::popupMenu(ui::MenuItem& item) {
+  QMenu menu(window_.get());
+  QAction* action = menu.addAction(displayText(item.Caption.get()));
+  action->setEnabled(item.Enabled);
+  action->setCheckable(item.Checked);
+  action->setChecked(item.Checked);
+  if (menu.exec(QCursor::pos()) == action && item.Click) item.Click();
+}
+
+QWidget* FormBinding::parentFor(const ui::Control& control) const {
+  if (control.tab >= 0) {
+    for (const Bound& b : bound_) {
+      auto* tabs = dynamic_cast<TabRows*>(b.object);
+      if (tabs != nullptr && control.tab < tabs->count()) return tabs->page(control.tab);
+    }
+  }
+  return window_.get();
+}
+
+void FormBinding::bind(ui::Control& control) {
+  using Click = ControlEvents::ClickFrom;
+  QWidget* parent = parentFor(control);
+  Binder* binder = nullptr;
+  QObject* object = nullptr;
+  if (auto* tabs = dynamic_cast<ui::TabControl*>(&control)) {
+    auto* widget = new TabRows(tabs->Tabs(), tabs->TabsPerRow(), px(kTabRowTwips), parent);
+    for (int i = 0; i < widget->count(); ++i) {
+      new BareAreaMoves(*tabs, widget->page(i), false);
+      new BareAreaMoves(*tabs, widget->tabButton(i), true);
+    }
+    binder = new TabBinder(*tabs, widget, dpi_);
+  } else if (auto* drives = dynamic_cast<ui::DriveListBox*>(&control)) {
+    binder = new DriveBinder(*drives, track(new QComboBox(parent), control, Click::Signal), dpi_);
+  } else if (auto* list = dynamic_cast<ui::ListBox*>(&control)) {
+    auto* widget = new QListWidget(parent);
+    track(widget->viewport(), control, Click::Signal);
+    widget->installEventFilter(new ControlEvents(control, Click::Signal, widget, ControlEvents::Watch::Keys));
+    binder = new ListBinder(*list, widget, dpi_);
+  } else if (auto* label = dynamic_cast<ui::Label*>(&control)) {
+    binder = new LabelBinder(*label, track(new QLabel(parent), control, Click::Release), dpi_);
+  } else if (auto* button = dynamic_cast<ui::CommandButton*>(&control)) {
+    binder = new ButtonBinder(*button, track(new QPushButton(parent), control, Click::Signal), dpi_);
+  } else if (auto* check = dynamic_cast<ui::CheckBox*>(&control)) {
+    binder = new CheckBinder(*check, track(new QCheckBox(parent), control, Click::Signal), dpi_);
+  } else if (auto* text = dynamic_cast<ui::TextBox*>(&control)) {
+    binder = new TextBinder(*text, track(new QLineEdit(parent), control, Click::Release), dpi_);
+  } else if (auto* frame = dynamic_cast<ui::Frame*>(&control)) {
+    binder = new FrameBinder(*frame, track(new QGroupBox(parent), control, Click::Release), dpi_);
+  } else if (auto* image = dynamic_cast<ui::Image*>(&control)) {
+    binder = new ImageBinder(*image, track(new QLabel(parent), control, Click::Release), dpi_);
+  } else if (auto* bar = dynamic_cast<ui::ProgressBar*>(&control)) {
+    binder = new ProgressBinder(*bar, track(new QProgressBar(parent), control, Click::Release), dpi_);
+  } else if (auto* animation = dynamic_cast<ui::Animation*>(&control)) {
+    binder =
+        new AnimationBinder(*animation, track(new QLabel(parent), control, Click::Release), files_, dpi_);
+  } else if (auto* timer = dynamic_cast<ui::Timer*>(&control)) {
+    auto* qtimer = new QTimer(window_.get());
+    bindTimer(*timer, qtimer);
+    object = qtimer;
+  }
+  // Menu items have no widget of their own: PopupMenu shows them.
+  if (binder != nullptr) {
+    binder->start();
+    object = binder->parent();
+  }
+  if (object != nullptr) bound_.push_back({&control, object});
+}
+
+void FormBinding::stackByArea() {
+  // A control drawn over a larger one lies in front of it: a label-button before its panel, a label
+  // before the frame around it. Equal areas keep the order in which the form made them.
+  std::vector<QWidget*> widgets;
+  for (const Bound& b : bound_)
+    if (auto* widget = qobject_cast<QWidget*>(b.object)) widgets.push_back(widget);
+  std::stable_sort(widgets.begin(), widgets.end(), [](const QWidget* a, const QWidget* b) {
+    return a->width() * a->height() > b->width() * b->height();
+  });
+  for (QWidget* widget : widgets) widget->raise();
+}
+
+}  // namespace corvalis::qt

@@ -1,0 +1,156 @@
+#include "qt/widgets/list_binders.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/codepage.h"
+
+namespace corvalis::qt {
+
+ListBinder::ListBinder(ui::ListBox& list, QListWidget* widget, double dpi)
+    : Binder(list, widget, kFieldColors, dpi), list_(list), view_(widget) {
+  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  view_->setUniformItemSizes(true);
+  QObject::connect(view_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!updating_) userSelected(row);
+  });
+  QObject::connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
+    if (!updating_) userScrolled(top);
+  });
+}
+
+void ListBinder::showNow() {
+  if (pending_) showRows();
+}
+
+bool ListBinder::applyOwn(std::string_view property) {
+  if (property != "List" && property != "ListIndex" && property != "TopIndex") return false;
+  showLater();
+  return true;
+}
+
+void ListBinder::applyAllOwn() {
+  pending_ = true;
+  showRows();
+}
+
+void ListBinder::showLater() {
+  if (pending_) return;
+  pending_ = true;
+  QTimer::singleShot(0, this, [this] { showNow(); });
+}
+
+void ListBinder::showRows() {
+  pending_ = false;
+  updating_ = true;
+  const std::vector<std::string>& items = list_.Items();
+  if (items.empty()) {
+    view_->clear();
+    shown_.clear();
+  } else {
+    // Rows before the first and after the last difference stay as they are.
+    std::size_t head = 0;
+    while (head < shown_.size() && head < items.size() && shown_[head] == items[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < shown_.size() - head && tail < items.size() - head &&
+           shown_[shown_.size() - 1 - tail] == items[items.size() - 1 - tail])
+      ++tail;
+    const std::size_t goneEnd = shown_.size() - tail;
+    const std::size_t newEnd = items.size() - tail;
+    if (head == 0 && tail == 0) {
+      view_->clear();
+    } else {
+      for (std::size_t row = goneEnd; row-- > head;) delete view_->takeItem(static_cast<int>(row));
+    }
+    for (std::size_t row = head; row < newEnd; ++row)
+      view_->insertItem(static_cast<int>(row), displayText(items[row]));
+    shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(head),
+                 shown_.begin() + static_cast<std::ptrdiff_t>(goneEnd));
+    shown_.insert(shown_.begin() + static_cast<std::ptrdiff_t>(head),
+                  items.begin() + static_cast<std::ptrdiff_t>(head),
+                  items.begin() + static_cast<std::ptrdiff_t>(newEnd));
+  }
+
+  const int row = list_.ListIndex;
+  if (row >= 0 && row < view_->count()) {
+    if (view_->currentRow() != row) view_->setCurrentRow(row);
+  } else {
+    view_->setCurrentRow(-1);
+    view_->clearSelection();
+  }
+  const int top = list_.TopIndex;
+  if (top >= 0 && top < view_->count())
+    view_->scrollToItem(view_->item(top), QAbstractItemView::PositionAtTop);
+  updating_ = false;
+}
+
+void ListBinder::userSelected(int row) {
+  if (pending_) return;  // rows the widget still shows from before may not match the model
+  list_.ListIndex = row;
+  if (list_.Click) list_.Click();
+}
+
+void ListBinder::userScrolled(int top) {
+  if (pending_) return;
+  list_.TopIndex = top;
+  if (list_.Scroll) list_.Scroll();
+}
+
+DriveBinder::DriveBinder(ui::DriveListBox& drives, QComboBox* widget, double dpi)
+    : Binder(drives, widget, kFieldColors, dpi), drives_(drives), combo_(widget) {
+  QObject::connect(combo_, &QComboBox::activated, this, [this](int row) {
+    if (!updating_) userChose(row);
+  });
+}
+
+bool DriveBinder::applyOwn(std::string_view property) {
+  if (property == "List") {
+    showRows();
+  } else if (property == "ListIndex" || property == "Drive") {
+    showDrive();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void DriveBinder::applyAllOwn() { showRows(); }
+
+void DriveBinder::showRows() {
+  updating_ = true;
+  combo_->clear();
+  for (const std::string& item : drives_.Items()) combo_->addItem(displayText(item));
+  updating_ = false;
+  showDrive();
+}
+
+void DriveBinder::showDrive() {
+  // Drive may name just the letter ("c:") of an entry that also shows the label ("c: [SYSTEM]").
+  int row = drives_.ListIndex;
+  const std::string& drive = drives_.Drive.get();
+  if (drive.size() >= 2) {
+    for (int i = 0; i < drives_.ListCount(); ++i) {
+      const std::string& entry = drives_.List(i);
+      if (entry.size() >= 2 && platform::ansiCompareNoCase(entry.substr(0, 2), drive.substr(0, 2)) == 0) {
+        row = i;
+        break;
+      }
+    }
+  }
+  updating_ = true;
+  combo_->setCurrentIndex(row >= 0 && row < combo_->count() ? row : -1);
+  updating_ = false;
+}
+
+void DriveBinder::userChose(int row) {
+  if (row < 0 || row >= drives_.ListCount()) return;
+  drives_.ListIndex = row;
+  drives_.Drive = drives_.List(row);
+  if (drives_.Change) drives_.Change();
+}
+
+}  // namespace corvalis::qt

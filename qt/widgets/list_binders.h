@@ -1,0 +1,62 @@
+#pragma once
+// List boxes: the model keeps the items and their order; the widget shows them. A burst of changes
+// (a search adding a row per file) is shown once, when the window's events next run, by changing only
+// the rows between the unchanged head and tail of the list.
+#include <string>
+#include <vector>
+
+#include "qt/widgets/binder.h"
+#include "ui/controls.h"
+
+class QComboBox;
+class QListWidget;
+
+namespace corvalis::qt {
+
+// ListBox, DirListBox and FileListBox as a QListWidget: the selection is ListIndex, the top row shown
+// is TopIndex; the user's selection runs Click, a scroll runs Scroll.
+class ListBinder : public Binder {
+ public:
+  ListBinder(ui::ListBox& list, QListWidget* widget, double dpi);
+
+  // Shows the model's rows, selection and top row now (the window does so when its events run).
+  void showNow();
+
+ protected:
+  bool applyOwn(std::string_view property) override;
+  void applyAllOwn() override;
+
+ private:
+  void showLater();
+  void showRows();
+  void userSelected(int row);
+  void userScrolled(int top);
+
+  ui::ListBox& list_;
+  QListWidget* view_;
+  std::vector<std::string> shown_;
+  bool pending_ = false;
+  // Set while the binder itself changes the widget, whose signals then are no user action.
+  bool updating_ = false;
+};
+
+// DriveListBox as a drop-down QComboBox: choosing an entry sets ListIndex and Drive and runs Change.
+class DriveBinder : public Binder {
+ public:
+  DriveBinder(ui::DriveListBox& drives, QComboBox* widget, double dpi);
+
+ protected:
+  bool applyOwn(std::string_view property) override;
+  void applyAllOwn() override;
+
+ private:
+  void showRows();
+  void showDrive();
+  void userChose(int row);
+
+  ui::DriveListBox& drives_;
+  QComboBox* combo_;
+  bool updating_ = false;
+};
+
+}  // namespace corvalis::qt
