@@ -1,6 +1,7 @@
 // Corvant's start-up: the Load and Activate steps of the main window on temporary machines, with every
 // message checked, and the session that opens the machine and allows one running copy.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -166,7 +167,7 @@ TEST(Load, CreatesTheTempFolderWhenMissing) {
 // ---- Load: files ----------------------------------------------------------------------------
 
 TEST(Load, EmptyInstallationRecordIsDeletedAFilledOneStays) {
-  for (const std::string content : {"", "kernel32.dll,5.00.2195.1,3/4/2003"}) {
+  for (const std::string_view content : {"", "kernel32.dll,5.00.2195.1,3/4/2003"}) {
     Corvant corvant;
     corvant.machine.writeFile(std::string(kApp) + "\\Ofdata.sfc", content);
     corvant.start();
@@ -320,7 +321,7 @@ TEST(Load, FirstRunAddsTheDataFilesToTheSetupLogOnce) {
 
   std::string expected = "ACTION: Setup\r\n";
   const std::string app = kApp;
-  for (const std::string file :
+  for (const std::string& file :
        {app + "\\Action.log", app + "\\CRC.dat", app + "\\CRC.sfc", app + "\\FileCRC.log",
         app + "\\System.log", app + "\\Longfile.sfc", app + "\\Extras.dat", app + "\\Lodata.cab",
         app + "\\Lodata.sfc", app + "\\Ofdata.sfc"})
