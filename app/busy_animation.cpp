@@ -1,0 +1,31 @@
+// The busy animation of the System Version Checker tab: while the save runs, Timer1 steps through the
+// three pictures of Image1, which lie on the same spot, as 0, 1, 2, 1, 0, 1, 2, ...
+#include "app/form1.h"
+
+namespace corvalis::app {
+
+namespace {
+constexpr int kPictures = 3;
+
+int visiblePicture(Form1& form) {
+  for (int i = 0; i < kPictures; ++i)
+    if (form.Image1[i].Visible) return i;
+  return -1;
+}
+}  // namespace
+
+void Form1::Timer1_Timer() {
+  const int shown = visiblePicture(*this);
+  if (shown < 0) return;
+  int next = 1;
+  if (shown == 1) {
+    next = GoBack ? 0 : 2;
+    GoBack = false;
+  } else if (shown == 2) {
+    GoBack = true;
+  }
+  Image1[shown].Visible = false;
+  Image1[next].Visible = true;
+}
+
+}  // namespace corvalis::app

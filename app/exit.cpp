@@ -1,0 +1,54 @@
+// The Unload event of the main window: the program's temporary files go, an emptied backup folder of
+// the Redundant DLL Checker goes, and a pending file replacement offers a restart. Failures are
+// ignored.
+#include <cstdint>
+#include <string>
+
+#include "app/form1.h"
+
+namespace corvalis::app {
+
+namespace {
+
+void deleteTemporaryFiles(Form1& form) {
+  auto& sys = form.sys();
+  const std::string app = sys.AppFolder;
+  const std::string temp = sys.WindowsFolder + "\\Temp";
+  for (const std::string& path :
+       {app + "\\Run.bat", app + "\\~sum.tmp", app + "\\~eds.tmp", temp + "\\Dump.tmp", temp + "\\Dump1.tmp",
+        temp + "\\Dump2.tmp", temp + "\\Dum.tmp"}) {
+    if (sys.FileExists(path)) sys.platform().files().deleteFile(path);
+  }
+}
+
+// Dir(folder & "\*.*") finds files only: hidden and system files and subfolders do not count.
+bool holdsFiles(support::System& sys, const std::string& folder) {
+  constexpr std::uint32_t kNotListed =
+      platform::kAttrDirectory | platform::kAttrHidden | platform::kAttrSystem;
+  for (const auto& entry : sys.platform().files().find(folder + "\\*.*"))
+    if ((entry.attributes & kNotListed) == 0) return true;
+  return false;
+}
+
+void removeEmptyBackupFolder(Form1& form) {
+  auto& sys = form.sys();
+  const std::string backups = sys.WindowsFolder + "\\Bckupdll";
+  if (sys.FolderExists(backups) && !holdsFiles(sys, backups)) sys.platform().files().removeDirectory(backups);
+}
+
+}  // namespace
+
+void Form1::Form_Unload() {
+  deleteTemporaryFiles(*this);
+  removeEmptyBackupFolder(*this);
+  if (RebootPending &&
+      dialogs().messageBox("You need to reboot your computer to finish updating system files. Do you want to "
+                           "reboot now?",
+                           ui::kYesNo, support::AppTitle) == ui::MsgResult::Yes) {
+    sys().RebootWindows();
+    return;
+  }
+  sys().ProgramEndRequested = true;
+}
+
+}  // namespace corvalis::app

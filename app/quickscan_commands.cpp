@@ -1,0 +1,54 @@
+// The Quick Scan tab's label-buttons that belong to no tool: Exit, Visit Our Site, Help and View Log
+// File. Scan files and Protected Files are handed to the tools that attach to the form.
+#include <string>
+
+#include "app/form1.h"
+#include "app/startup_shared.h"
+#include "platform/launcher.h"
+
+namespace corvalis::app {
+
+namespace {
+
+void viewLogFile(Form1& form) {
+  auto& sys = form.sys();
+  const std::string notepad = sys.WindowsFolder + "\\Notepad.exe";
+  const std::string log = sys.AppFolder + "\\Action.log";
+  if (!sys.FileExists(notepad)) {
+    form.dialogs().messageBox("The file Notepad.exe is not present.", ui::kOkOnly, support::AppTitle);
+  } else if (!sys.FileExists(log)) {
+    form.dialogs().messageBox("The file Action.log is not present or has not been started yet.", ui::kOkOnly,
+                              support::AppTitle);
+  } else {
+    StartWithoutWaiting(sys, notepad + " " + log, platform::kSwMaximize);
+  }
+}
+
+}  // namespace
+
+void Form1::Label4_Click(int index) {
+  switch (index) {
+    case 0:
+      Form_Unload();
+      break;
+    case 1:
+      ScanFiles_Click();
+      break;
+    case 2:
+      VisitOurSite();
+      break;
+    case 3:
+      ShowHelpPage();
+      break;
+    case 4:
+      ProtectedFiles_Click();
+      break;
+    case 5:
+      viewLogFile(*this);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace corvalis::app
