@@ -262,20 +262,22 @@ DataDirectory writeResources(SectionOut& s, const std::vector<ResourceSpec>& res
     std::size_t entry;  // the language entry that points at the data entry
     const ResourceSpec* resource;
   };
+  // Entry `index` of the directory at `dir` gets `id` and a new directory of `count` entries.
+  const auto branch = [&](std::size_t dir, std::size_t index, std::uint32_t id, std::size_t count) {
+    const std::size_t entry = dir + 16 + 8 * index;
+    s.data.patch32(entry, id);
+    const std::size_t sub = directory(count);
+    s.data.patch32(entry + 4, 0x80000000u | static_cast<std::uint32_t>(sub));
+    return sub;
+  };
   std::vector<Leaf> leaves;
   const std::size_t root = directory(tree.size());
   std::size_t t = 0;
   for (const auto& [type, ids] : tree) {
-    const std::size_t typeEntry = root + 16 + 8 * t++;
-    s.data.patch32(typeEntry, type);
-    const std::size_t idDir = directory(ids.size());
-    s.data.patch32(typeEntry + 4, 0x80000000u | static_cast<std::uint32_t>(idDir));
+    const std::size_t idDir = branch(root, t++, type, ids.size());
     std::size_t i = 0;
     for (const auto& [id, languages] : ids) {
-      const std::size_t idEntry = idDir + 16 + 8 * i++;
-      s.data.patch32(idEntry, id);
-      const std::size_t languageDir = directory(languages.size());
-      s.data.patch32(idEntry + 4, 0x80000000u | static_cast<std::uint32_t>(languageDir));
+      const std::size_t languageDir = branch(idDir, i++, id, languages.size());
       std::size_t l = 0;
       for (const auto& [language, resource] : languages) {
         const std::size_t languageEntry = languageDir + 16 + 8 * l++;
