@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
 
+#include "setup/demo_machine.h"
 #include "ui/scripted_dialogs.h"
 #include "ui/terminal_dialogs.h"
 
@@ -20,6 +22,18 @@ std::filesystem::path CliContext::machineFolder() const {
 platform::Platform* CliContext::platform() {
   if (platform_) return platform_.get();
   std::string error;
+  // First use: the default machine is made when missing; a machine named on purpose must exist.
+  const char* named = std::getenv("CORVALIS_MACHINE");
+  if (options_.machine.empty() && !(named && *named)) {
+    const auto folder = machineFolder();
+    const auto firstUse = setup::createDemoMachineWhenMissing(folder, error);
+    if (firstUse == setup::FirstUse::Failed) {
+      err << "corvalis: cannot create the demo machine in " << folder.string() << ": " << error << "\n";
+      return nullptr;
+    }
+    if (firstUse == setup::FirstUse::Created)
+      err << "corvalis: created the demo machine in " << folder.string() << "\n";
+  }
   platform_ = platform::Platform::open(machineFolder(), error);
   if (!platform_) err << "corvalis: " << error << "\n";
   return platform_.get();

@@ -7,6 +7,7 @@
 #include "cli/file_commands.h"
 #include "cli/machine_commands.h"
 #include "cli/reg_commands.h"
+#include "cli/setup_commands.h"
 
 int main(int argc, char** argv) {
   using namespace corvalis::cli;
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   CliContext context(options, std::cout, std::cerr);
   int exitCode = kExitOk;
   addMachineCommands(app, context, exitCode);
+  addSetupCommands(app, context, exitCode);
   addRegCommands(app, context, exitCode);
   addFileCommands(app, context, exitCode);
 
