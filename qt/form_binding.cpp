@@ -40,6 +40,10 @@ double screenDpi() {
 
 namespace {
 
+// DejaVu Sans, the sans serif every Debian system has, is wider than the fonts the window's layout was
+// measured with; slightly condensed, captions keep to the widths the layout gives them.
+constexpr int kFontStretch = 88;
+constexpr int kNarrowestStretch = 60;
 // One row of tab captions in 8-point text.
 constexpr int kTabRowTwips = 330;
 // A form's Width and Height are its outer size, as Windows measures a window: the border and the
@@ -47,19 +51,35 @@ constexpr int kTabRowTwips = 330;
 constexpr double kFrameWidthPx = 8;
 constexpr double kFrameHeightPx = 33;
 
+// A label marks the letter of its access key with "&" ("&&" is one "&"); the marks are not shown.
+QString withoutMnemonic(const QString& caption) {
+  QString shown;
+  shown.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QChar('&')) {
+      if (i + 1 < caption.size() && caption[i + 1] == QChar('&'))
+        ++i;
+      else
+        continue;
+    }
+    shown += caption[i];
+  }
+  return shown;
+}
+
 class LabelBinder : public Binder {
  public:
   LabelBinder(ui::Label& label, QLabel* widget, double dpi)
       : Binder(label, widget, kLabelColors, dpi), label_(label), view_(widget) {
     view_->setTextFormat(Qt::PlainText);
-    view_->setWordWrap(true);
     view_->setAutoFillBackground(true);
   }
 
  protected:
   bool applyOwn(std::string_view property) override {
     if (property == "Caption") {
-      view_->setText(displayText(label_.Caption.get()));
+      view_->setText(withoutMnemonic(displayText(label_.Caption.get())));
+      refit();
     } else if (property == "Alignment") {
       const int a = label_.Alignment;
       view_->setAlignment(Qt::AlignTop | (a == 1   ? Qt::AlignRight
@@ -73,6 +93,23 @@ class LabelBinder : public Binder {
   void applyAllOwn() override {
     applyOwn("Caption");
     applyOwn("Alignment");
+  }
+  // A label one line high shows its caption on that line, narrowed where it would not fit (a
+  // label-button turns bold under the mouse); a taller label wraps its text.
+  void refit() override {
+    QFont font = view_->font();
+    const int base = view_->parentWidget() ? view_->parentWidget()->font().stretch() : kFontStretch;
+    font.setStretch(base);
+    const QFontMetrics metrics(font);
+    const QString text = view_->text();
+    const bool oneLine = view_->height() < 2 * metrics.lineSpacing() && !text.contains(QChar('\n'));
+    view_->setWordWrap(!oneLine);
+    if (oneLine) {
+      const int needed = metrics.horizontalAdvance(text) + 2 * view_->margin() + 2;
+      if (needed > view_->width() && needed > 0)
+        font.setStretch(std::max(kNarrowestStretch, base * view_->width() / needed));
+    }
+    view_->setFont(font);
   }
 
  private:
@@ -417,6 +454,9 @@ W* track(W* widget, ui::Control& control, ControlEvents::ClickFrom click) {
 
 FormBinding::FormBinding(ui::Form& form, const platform::FileSystem& files, double logicalDpi)
     : form_(form), files_(files), dpi_(logicalDpi), window_(std::make_unique<FormWindow>()) {
+  QFont font = window_->font();
+  font.setStretch(kFontStretch);
+  window_->setFont(font);
   (new FormBinder(form, window_.get(), dpi_))->start();
   new BareAreaMoves(form, window_.get(), false);
   // The tab control first: its pages are the parents of the controls on them.

@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-dev clang-format
   libsqlite3-dev libmspack-dev libgcab-dev libglib2.0-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev xvfb xauth
+  qt6-base-dev libgl-dev xvfb xauth fonts-dejavu-core
   cabextract gcab
 )
 

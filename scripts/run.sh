@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Corvalis, and runs the main job on the machine in use: creates the
-# machine when there is none, then describes it.
+# Installs what is missing, builds Corvalis, and runs the main job on the machine in use (the demo
+# machine is made on first use): the Corvant window where a display is available, otherwise the
+# description of the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,9 +10,8 @@ bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVALIS_TESTS=OFF > /dev/null
 cmake --build build -j "$(nproc)"
 
-corvalis=build/bin/corvalis
-machine=${CORVALIS_MACHINE:-${XDG_DATA_HOME:-$HOME/.local/share}/corvalis/machine}
-if [ ! -f "$machine/machine.ini" ]; then
-  "$corvalis" machine create "$machine" --drive D=cdrom,CDFS
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/bin/corvant
 fi
-CORVALIS_MACHINE="$machine" "$corvalis" machine info
+echo "run: no display for the Corvant window (start it with: xvfb-run build/bin/corvant); describing the machine instead"
+exec build/bin/corvalis machine info

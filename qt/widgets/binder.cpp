@@ -44,6 +44,7 @@ void Binder::applyGeometry() {
 void Binder::apply(std::string_view property) {
   if (property == "Left" || property == "Top" || property == "Width" || property == "Height") {
     applyGeometry();
+    refit();
   } else if (property == "Visible") {
     widget_->setVisible(control_.Visible);
   } else if (property == "Enabled") {
@@ -54,6 +55,7 @@ void Binder::apply(std::string_view property) {
     applyColors();
   } else if (property == "FontBold" || property == "FontSize") {
     applyFont();
+    refit();
   } else if (property == "MousePointer") {
     applyPointer();
   } else {
@@ -76,6 +78,7 @@ void Binder::applyFont() {
   QFont font = widget_->font();
   font.setPointSize(control_.FontSize > 0 ? control_.FontSize.get() : 8);
   font.setBold(control_.FontBold);
+  font.setStretch(widget_->parentWidget() ? widget_->parentWidget()->font().stretch() : font.stretch());
   widget_->setFont(font);
 }
 

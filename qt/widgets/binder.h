@@ -46,6 +46,8 @@ class Binder : public QObject {
   virtual void applyAllOwn() = 0;
   // Place and size; a form's window sizes itself differently.
   virtual void applyGeometry();
+  // After a change of size or font: a kind that fits its text to its size does so here.
+  virtual void refit() {}
 
   int px(int twips) const;
   ui::Control& control_;

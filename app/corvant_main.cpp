@@ -1,0 +1,161 @@
+// Corvant, the windowed program: opens the machine in use, runs the start-up of Form1, shows the window
+// and runs its events until the program ends; then runs a restart the program asked for.
+//
+// Two switches for tests and measurements, read from the environment (the program takes no options
+// of its own; see docs/SCREENSHOTS.md):
+//   CORVALIS_SCREENSHOTS=<host folder>  show each tab, write it to tab-0.png ... tab-8.png, and end;
+//   CORVALIS_EXIT_AFTER_PAINT=1         end as soon as the window has been shown, activated and painted.
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/session.h"
+#include "qt/form_binding.h"
+#include "qt/qt_events.h"
+#include "qt/tool_dialogs.h"
+#include "qt/widgets/tab_rows.h"
+#include "setup/demo_machine.h"
+
+namespace {
+
+using namespace corvalis;
+
+// The dialogs are chosen once the machine is open (the open-file dialog browses its drives); the
+// session is made with this stand-in, which asks whichever dialogs were chosen.
+class ChosenDialogs : public ui::Dialogs {
+ public:
+  void choose(std::unique_ptr<ui::Dialogs> dialogs) { chosen_ = std::move(dialogs); }
+  ui::MsgResult messageBox(std::string_view prompt, int style, std::string_view title) override {
+    return chosen_->messageBox(prompt, style, title);
+  }
+  std::optional<std::string> inputBox(std::string_view prompt, std::string_view title,
+                                      std::string_view defaultText) override {
+    return chosen_->inputBox(prompt, title, defaultText);
+  }
+  std::optional<ui::OpenFileResult> openFile(const ui::OpenFileRequest& request) override {
+    return chosen_->openFile(request);
+  }
+
+ private:
+  std::unique_ptr<ui::Dialogs> chosen_;
+};
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// Qt ends the process when it finds no display; say how to start the program instead.
+bool noDisplay() {
+  return environment("DISPLAY").empty() && environment("WAYLAND_DISPLAY").empty() &&
+         environment("QT_QPA_PLATFORM").empty();
+}
+
+std::string commandLineOf(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+// Shows every tab as the user's click on it does and writes the window's picture of each.
+bool writeScreenshots(qt::FormBinding& binding, app::Form1& form, const QString& folder) {
+  if (!QDir().mkpath(folder)) {
+    std::cerr << "corvant: cannot make " << folder.toStdString() << "\n";
+    return false;
+  }
+  qt::TabRows* tabs = binding.tabsOf(form.SSTab1);
+  for (int i = 0; i < form.SSTab1.Tabs(); ++i) {
+    tabs->tabButton(i)->click();
+    QCoreApplication::processEvents();
+    const QString file = QDir(folder).filePath(QStringLiteral("tab-%1.png").arg(i));
+    if (!binding.window().grab().save(file)) {
+      std::cerr << "corvant: cannot write " << file.toStdString() << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (noDisplay()) {
+    std::cerr << "corvant: no display to show the window on; start it with xvfb-run corvant\n";
+    return 1;
+  }
+  QApplication application(argc, argv);
+  // The program ends when its handlers say so (Form_Unload, or start-up), not when a window closes.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  ChosenDialogs dialogs;
+  qt::QtEvents events;
+  app::SessionOptions options;
+  options.commandLine = commandLineOf(argc, argv);
+  options.makeDemoMachine = [](const std::filesystem::path& folder, std::string& error) {
+    return setup::createDemoMachineWhenMissing(folder, error) != setup::FirstUse::Failed;
+  };
+  std::string error;
+  std::string notice;
+  auto session = app::CorvantSession::open(options, dialogs, events, error, &notice);
+  if (!session) {
+    std::cerr << "corvant: " << error << "\n";
+    return 2;
+  }
+  if (!notice.empty()) std::cout << notice << std::endl;
+  dialogs.choose(qt::makeToolDialogs(session->platform().files(), std::cerr));
+
+  app::Form1& form = session->form();
+  support::System& sys = session->system();
+  form.Form_Load();
+  if (session->ended()) {
+    sys.RunRequestedRestart();
+    return 0;
+  }
+
+  qt::FormBinding binding(form, session->platform().files());
+  qt::FormWindow& window = binding.window();
+  form.PopupMenu = [&binding](ui::MenuItem& item) { binding.popupMenu(item); };
+  window.closing = [&form, &sys] {
+    form.Form_Unload();
+    return sys.ProgramEndRequested;
+  };
+
+  const QString screenshots = QString::fromStdString(environment("CORVALIS_SCREENSHOTS"));
+  const bool exitAfterPaint = environment("CORVALIS_EXIT_AFTER_PAINT") == "1";
+  int status = 0;
+  bool firstActivation = true;
+  window.activated = [&] {
+    if (!session->activate()) return;  // the end is seen once the events have run
+    if (!firstActivation) return;
+    firstActivation = false;
+    if (!screenshots.isEmpty()) {
+      if (!writeScreenshots(binding, form, screenshots)) status = 1;
+      window.close();
+    } else if (exitAfterPaint) {
+      window.painted = [] { QCoreApplication::exit(0); };
+      window.update();
+    }
+  };
+
+  // A handler that ends the program (Exit, the window's close, a start-up check, a restart) sets
+  // ProgramEndRequested; the loop ends once the events that were waiting have run.
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &window,
+                   [&sys] {
+                     if (sys.ProgramEndRequested) QCoreApplication::exit(0);
+                   });
+
+  window.show();
+  const int loop = QApplication::exec();
+  window.hide();
+  sys.RunRequestedRestart();
+  return status != 0 ? status : loop;
+}
