@@ -27,8 +27,9 @@ namespace {
 constexpr const char* kBatchRunner = "corvalis-batch";
 
 // The variables through which a child learns what Windows would have told it.
-constexpr const char* kChildVariables[] = {"CORVALIS_MACHINE", "CORVALIS_MODULE", "CORVALIS_WINDOW_STYLE",
-                                           "CORVALIS_CURRENT_FOLDER", "CORVALIS_COMMAND_LINE"};
+constexpr const char* kChildVariables[] = {"CORVALIS_MACHINE",      "CORVALIS_MODULE",
+                                           "CORVALIS_WINDOW_STYLE", "CORVALIS_CURRENT_FOLDER",
+                                           "CORVALIS_COMMAND_LINE", "CORVALIS_ARGUMENTS"};
 
 bool isExecutableFile(const fs::path& p) {
   std::error_code ec;
@@ -292,6 +293,8 @@ WinError Launcher::start(const StartRequest& request, std::uint32_t& processId) 
       {"CORVALIS_WINDOW_STYLE", std::to_string(request.windowStyle)},
       {"CORVALIS_CURRENT_FOLDER", folder.windowsPath},
       {"CORVALIS_COMMAND_LINE", request.commandLine},
+      // Where the program ends in the line is known only here (an unquoted path may hold blanks).
+      {"CORVALIS_ARGUMENTS", arguments},
   });
 
   posix_spawn_file_actions_t actions;

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   }
   report << "cwd=" << std::filesystem::current_path().string() << "\n";
   for (const char* name : {"CORVALIS_MACHINE", "CORVALIS_MODULE", "CORVALIS_WINDOW_STYLE",
-                           "CORVALIS_CURRENT_FOLDER", "CORVALIS_COMMAND_LINE"}) {
+                           "CORVALIS_CURRENT_FOLDER", "CORVALIS_COMMAND_LINE", "CORVALIS_ARGUMENTS"}) {
     const char* value = std::getenv(name);
     report << name << "=" << (value ? value : "<unset>") << "\n";
   }

@@ -135,6 +135,7 @@ TEST_F(LauncherTest, ChildGetsItsArgumentsEnvironmentAndCurrentFolder) {
   EXPECT_EQ(values["CORVALIS_WINDOW_STYLE"], "0");
   EXPECT_EQ(values["CORVALIS_CURRENT_FOLDER"], "C:\\WINNT\\Temp");
   EXPECT_EQ(values["CORVALIS_COMMAND_LINE"], request.commandLine);
+  EXPECT_EQ(values["CORVALIS_ARGUMENTS"], "\"a b\" c\\\\\"d\" exit=42");
 }
 
 TEST_F(LauncherTest, AnUnquotedPathWithBlanksIsTriedUpToEachBlank) {
@@ -145,6 +146,7 @@ TEST_F(LauncherTest, AnUnquotedPathWithBlanksIsTriedUpToEachBlank) {
   EXPECT_EQ(run(request), 0u);
   EXPECT_EQ(report("C:\\WINNT")["CORVALIS_MODULE"], std::string(kAppFolder) + "\\Probe.exe");
   EXPECT_EQ(report("C:\\WINNT")["arg1"], "x");
+  EXPECT_EQ(report("C:\\WINNT")["CORVALIS_ARGUMENTS"], "x");
 
   // As on Windows, a program at the first blank wins, and the rest of the path becomes its arguments.
   installProbe("C:\\Program.exe");

@@ -30,7 +30,8 @@ std::unique_ptr<ToolRun> ToolRun::start(int argc, char** argv, std::string toolN
     // The launcher already split the text after the program it found; re-splitting the whole line would
     // cut an unquoted program path with blanks ("C:\Program Files\...\Extract.exe /Y") into arguments.
     for (int i = 1; i < argc; ++i) run->args_.emplace_back(argv[i]);
-    run->tail_ = platform::commandLineTail(line);
+    const char* arguments = std::getenv("CORVALIS_ARGUMENTS");
+    run->tail_ = arguments ? std::string(arguments) : platform::commandLineTail(line);
   } else {
     for (int i = 1; i < argc; ++i) {
       run->args_.emplace_back(argv[i]);
@@ -47,7 +48,8 @@ std::unique_ptr<ToolRun> ToolRun::start(int argc, char** argv, std::string toolN
   } else {
     run->moduleFolder_ = run->platform_->machine().description().appFolder;
   }
-  if (const char* style = std::getenv("CORVALIS_WINDOW_STYLE"); style && *style) run->windowStyle_ = std::atoi(style);
+  if (const char* style = std::getenv("CORVALIS_WINDOW_STYLE"); style && *style)
+    run->windowStyle_ = std::atoi(style);
   return run;
 }
 

@@ -27,20 +27,6 @@ bool isWebAddress(std::string_view text) {
 
 }  // namespace
 
-std::string argumentsAfterProgram(std::string_view commandLine, std::string_view programPath,
-                                  std::string_view fallbackTail) {
-  std::string_view line = trimmed(commandLine);
-  const bool quoted = !line.empty() && line.front() == '"';
-  if (quoted) line.remove_prefix(1);
-  if (!programPath.empty() && line.size() >= programPath.size() &&
-      platform::ansiEqualNoCase(line.substr(0, programPath.size()), programPath)) {
-    std::string_view rest = line.substr(programPath.size());
-    if (quoted && !rest.empty() && rest.front() == '"') rest.remove_prefix(1);
-    if (rest.empty() || rest.front() == ' ' || rest.front() == '\t') return std::string(trimmed(rest));
-  }
-  return std::string(fallbackTail);
-}
-
 BrowseTarget parseBrowseTarget(std::string_view commandTail) {
   BrowseTarget target;
   std::string_view text = unquoted(commandTail);

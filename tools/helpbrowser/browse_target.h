@@ -15,12 +15,6 @@ struct BrowseTarget {
   std::string address;  // Web: the address as given
 };
 
-// The text after the program in a command line. A browser is usually installed under a folder with
-// blanks and started by its path unquoted, so its own path (`programPath`, no case) is taken off
-// whole when the line begins with it; otherwise `fallbackTail`, the text after the first word.
-std::string argumentsAfterProgram(std::string_view commandLine, std::string_view programPath,
-                                  std::string_view fallbackTail);
-
 // "page#anchor", "page #anchor", "\"page\"", "http://..." (and https, ftp, www.); blank: None.
 BrowseTarget parseBrowseTarget(std::string_view commandTail);
 

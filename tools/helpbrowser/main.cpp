@@ -17,11 +17,7 @@ int main(int argc, char** argv) {
   if (!run) return 1;
   QApplication app(argc, argv);
   corvalis::tools::BrowserWindow window(run->files());
-  const char* line = std::getenv("CORVALIS_COMMAND_LINE");
-  const char* module = std::getenv("CORVALIS_MODULE");
-  const std::string target =
-      corvalis::tools::argumentsAfterProgram(line ? line : "", module ? module : "", run->commandLineTail());
-  const bool shown = window.open(corvalis::tools::parseBrowseTarget(target));
+  const bool shown = window.open(corvalis::tools::parseBrowseTarget(run->commandLineTail()));
   if (run->windowStyle() == corvalis::platform::kSwMaximize) {
     window.showMaximized();
   } else {

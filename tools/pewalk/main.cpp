@@ -8,22 +8,6 @@
 
 namespace {
 
-// The program is started as AppFolder & "\pewalk.exe " unquoted, and AppFolder usually holds a blank:
-// Windows then takes the program from the first prefix up to a blank that names a program, and what
-// follows is the argument text. The prefix that names this very program ends the program part.
-std::string argumentText(const corvalis::tools::ToolRun& run, const corvalis::platform::FileSystem& files) {
-  const char* line = std::getenv("CORVALIS_COMMAND_LINE");
-  const char* module = std::getenv("CORVALIS_MODULE");
-  if (line == nullptr || module == nullptr || *line == '"') return run.commandLineTail();
-  const std::string text = line;
-  const std::string self = corvalis::platform::ansiUpper(module);
-  for (auto blank = text.find(' '); blank != std::string::npos; blank = text.find(' ', blank + 1)) {
-    const std::string program = corvalis::platform::ansiUpper(files.fullPathName(text.substr(0, blank)));
-    if (program == self || program + ".EXE" == self) return text.substr(blank + 1);
-  }
-  return run.commandLineTail();
-}
-
 // The caller passes the path unquoted and unshortened, so a path with blanks arrives as several
 // arguments: the whole argument text is the path.
 std::string pathArgument(const std::string& tail) {
@@ -40,7 +24,7 @@ int main(int argc, char** argv) {
   auto run = corvalis::tools::ToolRun::start(argc, argv, "pewalk.exe");
   if (!run) return 1;
   auto& files = run->files();
-  const std::string path = pathArgument(argumentText(*run, files));
+  const std::string path = pathArgument(run->commandLineTail());
   const std::string output = corvalis::tools::joinWindowsPath(run->moduleFolder(), "~eds.tmp");
   if (path.empty()) {
     files.writeFile(output, "");

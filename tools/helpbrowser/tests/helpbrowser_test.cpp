@@ -43,23 +43,6 @@ TEST(BrowseTarget, SplitsPageAndAnchorOrRecognisesWebAddresses) {
   EXPECT_EQ(parseBrowseTarget(" http://www.example.com/order ").address, "http://www.example.com/order");
 }
 
-TEST(BrowseTarget, TakesTheProgramPathWithBlanksOffWhole) {
-  const std::string program = "C:\\Program Files\\Web\\Browser.exe";
-  const struct {
-    const char* line;
-    const char* arguments;
-  } cases[] = {
-      {"C:\\Program Files\\Web\\Browser.exe C:\\Help\\Main.htm#Top", "C:\\Help\\Main.htm#Top"},
-      {"c:\\program files\\web\\browser.exe   page.htm", "page.htm"},
-      {"\"C:\\Program Files\\Web\\Browser.exe\" page.htm", "page.htm"},
-      {"C:\\Program Files\\Web\\Browser.exe", ""},
-      {"C:\\Program Files\\Web\\Browser.exe2 x", "fallback"},
-      {"C:\\PROGRA~1\\Web\\Browser.exe x", "fallback"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(argumentsAfterProgram(c.line, program, "fallback"), c.arguments) << c.line;
-}
-
 TEST(BrowseTarget, MachineAddressesKeepTheWindowsPath) {
   const std::string path = "C:\\Program Files\\Caf\xe9\\Main help.htm";
   const QUrl url = machineUrl(path, "Cyclic");
