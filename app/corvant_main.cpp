@@ -4,7 +4,8 @@
 // Two switches for tests and measurements, read from the environment (the program takes no options
 // of its own; see docs/SCREENSHOTS.md):
 //   CORVALIS_SCREENSHOTS=<host folder>  show each tab, write it to tab-0.png ... tab-8.png, and end;
-//   CORVALIS_EXIT_AFTER_PAINT=1         end as soon as the window has been shown, activated and painted.
+//   CORVALIS_EXIT_AFTER_PAINT=1         end as soon as the window has been shown, activated and painted
+//                                       (at once: no exit steps, no clean-up).
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
@@ -141,7 +142,11 @@ int main(int argc, char** argv) {
       if (!writeScreenshots(binding, form, screenshots)) status = 1;
       window.close();
     } else if (exitAfterPaint) {
-      window.painted = [] { QCoreApplication::exit(0); };
+      // The measurement ends here: the time to tear the window down is no part of start-up.
+      window.painted = [] {
+        std::cout.flush();
+        std::_Exit(0);
+      };
       window.update();
     }
   };
