@@ -8,13 +8,15 @@
 // and asks through the form's Dialogs; events run through the form's Events.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/form1.h"
 #include "app/settings.h"
+#include "database/file_date.h"
 #include "database/file_record.h"
-#include "platform/file_system.h"
 
 namespace corvalis::database {
 
@@ -55,13 +57,15 @@ class CollectInstallInfo {
   void finish();
 
   // One entry of the listing.
-  void collectEntry(const platform::FindData& entry, std::size_t position, std::size_t count);
+  void collectEntry(const std::string& name, std::size_t position, std::size_t count);
   void collectCompressed(const std::string& entryName, const std::string& installedName,
                          std::size_t position);
   void pauseAtCheckpoint(std::size_t position);
   std::string versionOfExpanded(const std::string& expandedPath, const std::string& installedName,
                                 const std::string& sourceDate);
   void appendRecord(const FileRecord& record);
+  std::vector<std::string> scratchFiles() const;
+  void deleteScratchFiles();
   void setStatus(const std::string& text);
 
   app::Form1& form_;
@@ -75,6 +79,8 @@ class CollectInstallInfo {
   std::string cabsFolder_;  // WindowsFolder\Temp\Cabs
   std::size_t checkpoint_ = 100;
   std::string previousInstalledName_;
+  // The regional settings are read once for the whole listing.
+  std::optional<FileDateReader> dates_;
 };
 
 }  // namespace corvalis::database

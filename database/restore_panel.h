@@ -13,6 +13,7 @@
 #include "app/form1.h"
 #include "app/settings.h"
 #include "database/action_log.h"
+#include "platform/win_error.h"
 
 namespace corvalis::database {
 
@@ -40,7 +41,10 @@ class RestorePanel {
   void refreshFolders();
   bool selectedName(std::string& name);
   bool confirmNotVmm32(const std::string& name);
-  void backUpSystemFile(const std::string& name);
+  // False after an unexpected failure, which has been shown.
+  bool backUpSystemFile(const std::string& name);
+  // An unexpected failure ends the restore with the system's description of it, titled "ERROR".
+  void showError(platform::WinError error);
   void setStatus(const std::string& text);
   void setBusy(bool busy);
   void showNotInInstallationFiles(const std::string& name);

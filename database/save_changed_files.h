@@ -43,14 +43,13 @@ class ChangedFilesSave {
   std::uint64_t spaceEstimate();
   void removeWorkFolder();
   void setStatus(const std::string& text);
-  void stopBusyPictures();
+  void endBusy();
 
   app::Form1& form_;
   support::System& sys_;
   app::Settings settings_;
   std::string workFolder_;  // AppFolder\Temp
   std::string newSfc_;      // the new Lodata.sfc until the cabinet is made
-  std::vector<std::string> newNames_;
 };
 
 }  // namespace corvalis::database

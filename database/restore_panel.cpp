@@ -1,0 +1,148 @@
+#include "database/restore_panel.h"
+
+#include "database/database_paths.h"
+#include "database/row_file_name.h"
+#include "database/staged_replacement.h"
+#include "platform/codepage.h"
+
+namespace corvalis::database {
+namespace {
+
+constexpr int kCancel = 0;
+constexpr int kRestoreUsingWindowsFile = 1;
+constexpr int kRestoreUsingLastSaveFile = 2;
+constexpr int kRestoreAFile = 4;  // Label10(4)
+
+constexpr const char* kSelectAFile = "Select a file to restore.";
+constexpr const char* kVmm32Question =
+    "You are about to restore the VMM32.vxd file. This is not recommended. Do you want to abort the "
+    "restoration of this file?";
+constexpr const char* kNotInInstallationFiles =
+    " was not found in your Windows installation files. Try extracting it from the Last Save Files.";
+constexpr const char* kRebootToFinish = "Reboot to finish updating ";
+constexpr const char* kErrorTitle = "ERROR";
+
+}  // namespace
+
+void RestoreFile(app::Form1& form) { RestorePanel(form).Open(); }
+
+void AttachRestorePanel(app::Form1& form) {
+  form.Command2_Click = [&form](int index) { RestorePanel(form).Command2_Click(index); };
+}
+
+RestorePanel::RestorePanel(app::Form1& form)
+    : form_(form), sys_(form.sys()), settings_(form.sys().platform().registry()) {}
+
+void RestorePanel::Open() {
+  form_.Height = app::kTallHeight;
+  form_.Label10[kRestoreAFile].Enabled = false;
+  form_.Command2[kRestoreUsingLastSaveFile].Enabled = sys_.FileExists(form_.SaveFolder + kLodataCab);
+}
+
+void RestorePanel::Command2_Click(int index) {
+  refreshFolders();
+  switch (index) {
+    case kCancel:
+      Cancel();
+      return;
+    case kRestoreUsingWindowsFile:
+      RestoreFromWindowsFiles();
+      return;
+    case kRestoreUsingLastSaveFile:
+      RestoreFromLastSave();
+      return;
+    default:
+      return;
+  }
+}
+
+void RestorePanel::Cancel() {
+  form_.Height = app::kNormalHeight;
+  form_.Label10[kRestoreAFile].Enabled = true;
+}
+
+// ---- Steps both restores share ------------------------------------------------------------------
+
+void RestorePanel::refreshFolders() {
+  sys_.LoadWindowsFolder();
+  sys_.LoadSystemFolder();
+  const std::string temp = sys_.WindowsFolder + kTempFolder;
+  if (!sys_.FolderExists(temp)) (void)sys_.platform().files().createDirectory(temp);
+}
+
+bool RestorePanel::selectedName(std::string& name) {
+  const ui::ListBox& list = form_.List5[0];
+  if (list.ListCount() == 0) return false;
+  if (list.ListIndex < 0) {
+    form_.dialogs().messageBox(kSelectAFile, ui::kOkOnly, support::AppTitle);
+    return false;
+  }
+  name = RowFileName(list.Text());
+  return true;
+}
+
+bool RestorePanel::confirmNotVmm32(const std::string& name) {
+  if (platform::ansiUpper(name) != "VMM32.VXD") return true;
+  return form_.dialogs().messageBox(kVmm32Question, ui::kYesNo, support::AppTitle) != ui::MsgResult::Yes;
+}
+
+bool RestorePanel::backUpSystemFile(const std::string& name) {
+  const std::string current = systemPath(name);
+  if (!sys_.FileExists(current)) return true;
+  auto& files = sys_.platform().files();
+  const std::string folder = sys_.WindowsFolder + kBckupdllFolder;
+  if (!sys_.FolderExists(folder)) (void)files.createDirectory(folder);
+  const platform::WinError error = files.copyFile(current, folder + "\\" + name);
+  if (error == platform::kErrorSuccess) return true;
+  showError(error);
+  return false;
+}
+
+void RestorePanel::setStatus(const std::string& text) { form_.Label2.Caption = text; }
+
+void RestorePanel::setBusy(bool busy) {
+  form_.MousePointerShape = busy ? ui::MousePointer::Hourglass : ui::MousePointer::Default;
+}
+
+void RestorePanel::showNotInInstallationFiles(const std::string& name) {
+  setBusy(false);
+  form_.dialogs().messageBox(name + kNotInInstallationFiles, ui::kOkOnly, support::AppTitle);
+}
+
+void RestorePanel::replaceAtRestart(const std::string& name, ReplacedFrom from) {
+  StagedReplacement staged(sys_.platform(), sys_.SystemFolder, name);
+  const platform::WinError error = staged.Stage(tempPath(name));
+  if (error != platform::kErrorSuccess) {
+    // The file in Temp is then the only copy of the restored file: it stays, and nothing is
+    // scheduled or logged.
+    setStatus(StagingFailureText(name, error));
+    setBusy(false);
+    return;
+  }
+  form_.RebootPending = true;
+  form_.events().processEvents();
+  (void)sys_.platform().files().deleteFile(tempPath(name));
+  staged.ScheduleAtRestart();
+  logReplacement(name, from);
+  setStatus(kRebootToFinish + name);
+  setBusy(false);
+}
+
+void RestorePanel::logReplacement(const std::string& name, ReplacedFrom from) {
+  if (form_.Check1[0].Value == 1) ActionLog(sys_).Replaced(name, from);
+}
+
+std::string RestorePanel::tempPath(const std::string& name) const {
+  return sys_.WindowsFolder + kTempFolder + "\\" + name;
+}
+
+std::string RestorePanel::systemPath(const std::string& name) const {
+  return sys_.SystemFolder + "\\" + name;
+}
+
+void RestorePanel::showError(platform::WinError error) {
+  setBusy(false);
+  form_.dialogs().messageBox(ErrorDescription(error), ui::kOkOnly, kErrorTitle);
+}
+
+}  // namespace corvalis::database

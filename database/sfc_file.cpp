@@ -1,0 +1,59 @@
+#include "database/sfc_file.h"
+
+#include "platform/codepage.h"
+
+namespace corvalis::database {
+
+SfcFile::SfcFile(std::vector<FileRecord> records) : records_(std::move(records)), exists_(true) {
+  buildIndex();
+}
+
+SfcFile SfcFile::Load(const platform::FileSystem& files, std::string_view path) {
+  std::string text;
+  if (files.readFile(path, text) != platform::kErrorSuccess) return SfcFile();
+  return SfcFile(ReadFileRecords(text));
+}
+
+void SfcFile::buildIndex() {
+  firstByName_.reserve(records_.size());
+  // emplace keeps the entry already there, so a later duplicate never hides the first record.
+  for (std::size_t i = 0; i < records_.size(); ++i)
+    firstByName_.emplace(platform::ansiUpper(records_[i].name), i);
+}
+
+std::size_t SfcFile::FindIndex(std::string_view name) const {
+  const auto found = firstByName_.find(platform::ansiUpper(name));
+  return found == firstByName_.end() ? npos : found->second;
+}
+
+const FileRecord* SfcFile::Find(std::string_view name) const {
+  const std::size_t index = FindIndex(name);
+  return index == npos ? nullptr : &records_[index];
+}
+
+namespace {
+
+std::string linesOf(const std::vector<FileRecord>& records) {
+  std::string text;
+  for (const FileRecord& record : records) text += FileRecordLine(record);
+  return text;
+}
+
+}  // namespace
+
+platform::WinError AppendFileRecord(platform::FileSystem& files, std::string_view path,
+                                    const FileRecord& record) {
+  return files.writeFile(path, FileRecordLine(record), true);
+}
+
+platform::WinError AppendFileRecords(platform::FileSystem& files, std::string_view path,
+                                     const std::vector<FileRecord>& records) {
+  return files.writeFile(path, linesOf(records), true);
+}
+
+platform::WinError WriteSfcFile(platform::FileSystem& files, std::string_view path,
+                                const std::vector<FileRecord>& records) {
+  return files.writeFile(path, linesOf(records), false);
+}
+
+}  // namespace corvalis::database

@@ -1,0 +1,55 @@
+#include "database/staged_replacement.h"
+
+#include "platform/restart.h"
+
+namespace corvalis::database {
+namespace {
+
+std::string withLastCharacter(std::string_view name, char last) {
+  std::string result(name);
+  if (!result.empty()) result.back() = last;
+  return result;
+}
+
+}  // namespace
+
+std::string StagedName(std::string_view name) { return withLastCharacter(name, '^'); }
+
+std::string CompressedName(std::string_view name) { return withLastCharacter(name, '_'); }
+
+std::string ErrorDescription(platform::WinError error) {
+  switch (error) {
+    case platform::kErrorFileNotFound:
+      return "The system cannot find the file specified.";
+    case platform::kErrorPathNotFound:
+      return "The system cannot find the path specified.";
+    case platform::kErrorAccessDenied:
+      return "Access is denied.";
+    case platform::kErrorSharingViolation:
+      return "The process cannot access the file because it is being used by another process.";
+    case platform::kErrorDiskFull:
+      return "There is not enough space on the disk.";
+    default:
+      return "Error " + std::to_string(error) + ".";
+  }
+}
+
+std::string StagingFailureText(std::string_view name, platform::WinError error) {
+  return "Unable to stage " + std::string(name) + ": " + ErrorDescription(error);
+}
+
+StagedReplacement::StagedReplacement(platform::Platform& platform, std::string_view systemFolder,
+                                     std::string_view name)
+    : platform_(platform),
+      stagedPath_(std::string(systemFolder) + "\\" + StagedName(name)),
+      targetPath_(std::string(systemFolder) + "\\" + std::string(name)) {}
+
+platform::WinError StagedReplacement::Stage(std::string_view source) {
+  return platform_.files().copyFile(source, stagedPath_);
+}
+
+void StagedReplacement::ScheduleAtRestart() {
+  (void)platform::moveFileEx(platform_, stagedPath_, targetPath_, platform::kMoveFileDelayUntilReboot);
+}
+
+}  // namespace corvalis::database
