@@ -13,9 +13,12 @@
 #include <QMovie>
 #include <QPushButton>
 #include <QTimer>
+#include <iostream>
 
+#include "app/form1.h"
 #include "qt/widgets/tab_rows.h"
 #include "testkit/temp_machine.h"
+#include "ui/scripted_dialogs.h"
 
 namespace corvalis::qt {
 namespace {
@@ -380,6 +383,45 @@ TEST_F(FormBindingTest, AnimationPlaysTheClipFileOfTheMachine) {
 
   form_.Clip.Open("C:\\missing.cpx");
   EXPECT_EQ(clip->movie(), nullptr);
+}
+
+}  // namespace
+}  // namespace corvalis::qt
+
+namespace corvalis::qt {
+namespace {
+
+// The program's own window: every control gets its widget on the page of its tab, inside the page.
+TEST(Form1Binding, EveryControlHasItsWidgetInsideThePageOfItsTab) {
+  testkit::TempMachine machine;
+  ui::ScriptedDialogs dialogs(std::vector<std::string>{}, std::cerr);
+  ui::NoEvents events;
+  support::System sys(machine.platform(), dialogs, events);
+  app::Form1 form(sys, dialogs, events);
+  FormBinding binding(form, machine.platform().files(), 96.0);
+  binding.window().show();
+  QCoreApplication::processEvents();
+
+  TabRows* tabs = binding.tabsOf(form.SSTab1);
+  ASSERT_NE(tabs, nullptr);
+  for (ui::Control* control : form.Controls()) {
+    SCOPED_TRACE(control->id());
+    if (dynamic_cast<ui::MenuItem*>(control) != nullptr) continue;
+    if (auto* timer = dynamic_cast<ui::Timer*>(control)) {
+      EXPECT_NE(binding.timerOf(*timer), nullptr);
+      continue;
+    }
+    QWidget* widget = binding.widgetOf(*control);
+    ASSERT_NE(widget, nullptr);
+    QWidget* area = control->tab >= 0 ? tabs->page(control->tab) : &binding.window();
+    EXPECT_EQ(widget->parentWidget(), area);
+    // The restore panel lies below the window's normal height, shown when the window grows.
+    if (control->tab >= 0) {
+      const QRect g = widget->geometry();
+      EXPECT_TRUE(area->rect().contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height()
+                                            << " on a page of " << area->width() << "x" << area->height();
+    }
+  }
 }
 
 }  // namespace
