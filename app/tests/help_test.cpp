@@ -142,6 +142,13 @@ struct HelpMachine : FrameMachine {
 
 std::string browserLine(const std::string& argument) { return std::string(kChosen) + " " + argument; }
 
+// The command line of the browser's one run.
+std::string onlyRunCommandLine(FrameMachine& m) {
+  const auto runs = m.probeRuns(1);
+  EXPECT_EQ(runs.size(), 1U);
+  return runs.empty() ? std::string() : runs[0].at("CORVALIS_COMMAND_LINE");
+}
+
 TEST(ShowHelpPage, OpensThePendingTopicsInTheirOrderAndKeepsTheTabsTopic) {
   HelpMachine m;
   m.form.HelpMissingCab = true;
@@ -162,9 +169,7 @@ TEST(ShowHelpPage, OpensThePendingTopicsInTheirOrderAndKeepsTheTabsTopic) {
 TEST(ShowHelpPage, WithoutAPendingTopicOpensThePageWithoutAnchor) {
   HelpMachine m;
   m.form.ShowHelpPage();
-  const auto runs = m.probeRuns(1);
-  ASSERT_EQ(runs.size(), 1U);
-  EXPECT_EQ(runs[0].at("CORVALIS_COMMAND_LINE"), browserLine(std::string(kApp) + "\\Mainhelp.htm"));
+  EXPECT_EQ(onlyRunCommandLine(m), browserLine(std::string(kApp) + "\\Mainhelp.htm"));
 }
 
 TEST(PendingHelpAnchor, FirstPendingTopicWins) {
@@ -226,9 +231,7 @@ TEST(ShowHelpPage, WithoutAStoredBrowserAsksForOneFirst) {
       .expectOpenFile(kChosen);
 
   m.form.ShowHelpPage();
-  const auto runs = m.probeRuns(1);
-  ASSERT_EQ(runs.size(), 1U);
-  EXPECT_EQ(runs[0].at("CORVALIS_COMMAND_LINE"), browserLine(std::string(kApp) + "\\Mainhelp.htm"));
+  EXPECT_EQ(onlyRunCommandLine(m), browserLine(std::string(kApp) + "\\Mainhelp.htm"));
 }
 
 TEST(VisitOurSite, AsksToConnectAndOpensOurAddress) {
