@@ -48,8 +48,11 @@ platform::WinError StagedReplacement::Stage(std::string_view source) {
   return platform_.files().copyFile(source, stagedPath_);
 }
 
+// The file being replaced exists by definition, and a delayed move without the replace flag would
+// leave it in place at the restart.
 void StagedReplacement::ScheduleAtRestart() {
-  (void)platform::moveFileEx(platform_, stagedPath_, targetPath_, platform::kMoveFileDelayUntilReboot);
+  (void)platform::moveFileEx(platform_, stagedPath_, targetPath_,
+                             platform::kMoveFileDelayUntilReboot | platform::kMoveFileReplaceExisting);
 }
 
 }  // namespace corvalis::database

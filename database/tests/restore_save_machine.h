@@ -1,0 +1,61 @@
+#pragma once
+// A temporary machine for restoring and saving system files: Corvant's main window over a machine
+// with Corvalis installed by its setup (the real Expand.exe, Extract.exe and Cabarc.exe in
+// AppFolder), an installation source C:\I386 with Winnt32.exe named by the setting "SourcePath", and
+// helpers for rows of the changed-files list, cabinets and the Action.log lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/action_log.h"
+#include "database/file_date.h"
+#include "database/tests/collect_machine.h"
+#include "platform/restart.h"
+#include "setup/install.h"
+#include "tools/cabinet/cabinet_writer.h"
+
+namespace corvalis::database::testing {
+
+inline constexpr const char* kTemp = "C:\\WINNT\\Temp";
+inline constexpr const char* kBckupdll = "C:\\WINNT\\Bckupdll";
+inline constexpr const char* kSessionManager = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+
+struct RestoreMachine : CollectMachine {
+  RestoreMachine() {
+    const setup::InstallReport report = setup::installCorvalis(machine.platform());
+    for (const char* tool : {"\\Expand.exe", "\\Extract.exe", "\\Cabarc.exe"})
+      EXPECT_TRUE(exists(std::string(kApp) + tool)) << tool;
+    form.SaveFolder = kApp;
+    settings.SaveSetting(kSectionControl, kKeySourcePath, kSource);
+  }
+
+  std::string system(const std::string& name) const { return std::string(kSystem) + "\\" + name; }
+  std::string temp(const std::string& name) const { return std::string(kTemp) + "\\" + name; }
+
+  // A row of the changed-files list as the check writes it, selected.
+  void selectRow(const std::string& row) { form.List5[0].ListIndex = form.List5[0].AddItem(row); }
+
+  // A cabinet of (name, content) members at a Windows path.
+  void writeCabinet(const std::string& windowsPath,
+                    const std::vector<std::pair<std::string, std::string>>& members) {
+    std::vector<cabinet::CabinetMember> list;
+    for (const auto& [name, content] : members)
+      list.push_back({machine.writeFile(std::string(kApp) + "\\cabsource\\" + name, content), name});
+    std::string error;
+    ASSERT_TRUE(cabinet::writeCabinet(list, machine.host(windowsPath), error)) << error;
+    std::filesystem::remove_all(machine.host(std::string(kApp) + "\\cabsource"));
+  }
+
+  std::string actionLog() {
+    return exists(std::string(kApp) + kActionLog) ? read(std::string(kApp) + kActionLog) : "";
+  }
+  std::string replacedLine(const std::string& name, ReplacedFrom from) {
+    return ReplacedLine(FileDateReader(sys).Today(), kSystem, name, from) + "\r\n";
+  }
+
+  // Restarts the machine, which applies the delayed moves with no file in use.
+  void restart() { EXPECT_EQ(platform::restartMachine(machine.platform()).failures, 0); }
+};
+
+}  // namespace corvalis::database::testing
