@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "cli/check_command.h"
 #include "cli/cli_context.h"
 #include "cli/file_commands.h"
 #include "cli/machine_commands.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   addSetupCommands(app, context, exitCode);
   addRegCommands(app, context, exitCode);
   addFileCommands(app, context, exitCode);
+  addCheckCommand(app, context, options, exitCode);
 
   try {
     app.parse(argc, argv);

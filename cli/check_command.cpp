@@ -1,0 +1,166 @@
+#include "cli/check_command.h"
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "database/check_system_files.h"
+#include "database/version_checker_tab.h"
+#include "setup/demo_machine.h"
+#include "ui/scripted_dialogs.h"
+
+namespace corvalis::cli {
+namespace {
+
+struct CheckOptions {
+  std::string against;  // "", "original" or "saved"
+  std::string report;   // host path for a copy of the rows
+  std::string answers;
+  bool yes = false;
+  bool no = false;
+};
+
+// Every question gets the same answer: Yes (or No) where the box offers it, else its default button;
+// an input box takes its default text, the file dialog is cancelled.
+class AnswerAll : public ui::Dialogs {
+ public:
+  AnswerAll(ui::MsgResult answer, std::ostream& log) : answer_(answer), log_(log) {}
+  ui::MsgResult messageBox(std::string_view prompt, int style, std::string_view) override {
+    const ui::MsgResult result = ui::styleOffers(style, answer_) ? answer_ : ui::styleDefaultResult(style);
+    log_ << prompt << "\n  -> " << ui::resultWord(result) << "\n";
+    return result;
+  }
+  std::optional<std::string> inputBox(std::string_view prompt, std::string_view,
+                                      std::string_view defaultText) override {
+    log_ << prompt << "\n  -> " << defaultText << "\n";
+    return std::string(defaultText);
+  }
+  std::optional<ui::OpenFileResult> openFile(const ui::OpenFileRequest&) override { return std::nullopt; }
+
+ private:
+  ui::MsgResult answer_;
+  std::ostream& log_;
+};
+
+// The two comparison questions answered from --against; every other question goes on to `rest`.
+class ComparisonChoice : public ui::Dialogs {
+ public:
+  ComparisonChoice(std::string against, ui::Dialogs& rest) : against_(std::move(against)), rest_(rest) {}
+  ui::MsgResult messageBox(std::string_view prompt, int style, std::string_view title) override {
+    if (!against_.empty() && prompt == database::kCompareSavedQuestion)
+      return against_ == "saved" ? ui::MsgResult::Yes : ui::MsgResult::No;
+    if (!against_.empty() && prompt == database::kCompareOriginalQuestion)
+      return against_ == "original" ? ui::MsgResult::Yes : ui::MsgResult::No;
+    return rest_.messageBox(prompt, style, title);
+  }
+  std::optional<std::string> inputBox(std::string_view prompt, std::string_view title,
+                                      std::string_view defaultText) override {
+    return rest_.inputBox(prompt, title, defaultText);
+  }
+  std::optional<ui::OpenFileResult> openFile(const ui::OpenFileRequest& request) override {
+    return rest_.openFile(request);
+  }
+
+ private:
+  std::string against_;
+  ui::Dialogs& rest_;
+};
+
+// The dialogs the options ask for; nullptr when the answers file cannot be read.
+std::unique_ptr<ui::Dialogs> chooseDialogs(const CheckOptions& o, CliContext& context) {
+  if (o.yes) return std::make_unique<AnswerAll>(ui::MsgResult::Yes, context.err);
+  if (o.no) return std::make_unique<AnswerAll>(ui::MsgResult::No, context.err);
+  if (o.answers.empty()) return nullptr;
+  auto answers = ui::ScriptedDialogs::readAnswers(o.answers);
+  if (!answers) {
+    context.err << "corvalis: cannot read answers file " << o.answers << "\n";
+    return nullptr;
+  }
+  return std::make_unique<ui::ScriptedDialogs>(std::move(*answers), context.err);
+}
+
+// A status text's carriage returns end lines on the terminal.
+std::string asLines(std::string text) {
+  for (char& c : text)
+    if (c == '\r') c = '\n';
+  return text;
+}
+
+void printList(app::Form1& form, std::ostream& out) {
+  std::string headers;
+  for (int index : {0, 1, 2, 4, 3, 5}) {
+    if (!headers.empty()) headers += '\t';
+    headers += form.Label1[index].Caption.get();
+  }
+  out << headers << "\n";
+  for (const std::string& row : form.List5[0].Items()) out << row << "\n";
+  out << asLines(form.Label2.Caption.get()) << "\n";
+}
+
+bool writeReport(const std::string& path, app::Form1& form) {
+  std::ofstream file(path, std::ios::binary);
+  for (const std::string& row : form.List5[0].Items()) file << row << "\r\n";
+  return static_cast<bool>(file);
+}
+
+int check(const CheckOptions& o, CliContext& context, const GlobalOptions& global) {
+  std::unique_ptr<ui::Dialogs> own = chooseDialogs(o, context);
+  if (!own && !o.answers.empty()) return kExitUsage;
+  ComparisonChoice dialogs(o.against, own ? *own : context.dialogs());
+  ui::NoEvents events;
+
+  app::SessionOptions options;
+  if (!global.machine.empty()) options.machineFolder = context.machineFolder();
+  options.makeDemoMachine = [](const std::filesystem::path& folder, std::string& error) {
+    return setup::createDemoMachineWhenMissing(folder, error) != setup::FirstUse::Failed;
+  };
+  std::string error;
+  std::string notice;
+  auto session = app::CorvantSession::open(options, dialogs, events, error, &notice);
+  if (!session) {
+    context.err << "corvalis: " << error << "\n";
+    return kExitUsage;
+  }
+  if (!notice.empty()) context.err << notice << "\n";
+  if (!session->start()) {
+    context.err << "corvalis: start-up ended the program\n";
+    return kExitUsage;
+  }
+
+  app::Form1& form = session->form();
+  database::VersionCheckerTab tab(form);
+  form.Label10_Click(3);
+  if (session->ended()) return kExitUsage;
+  printList(form, context.out);
+  if (!o.report.empty() && !writeReport(o.report, form)) {
+    context.err << "corvalis: cannot write " << o.report << "\n";
+    return kExitUsage;
+  }
+  return form.List5[0].ListCount() > 0 ? kExitCheckListed : kExitOk;
+}
+
+}  // namespace
+
+void addCheckCommand(CLI::App& app, CliContext& context, const GlobalOptions& global, int& exitCode) {
+  auto o = std::make_shared<CheckOptions>();
+  auto* command = app.add_subcommand(
+      "check",
+      "Check System Files without a window: compare the system folder with the original or the saved "
+      "files and print the list (exit 0 nothing listed, 1 files listed, 2 error)");
+  command->add_option("--against", o->against, "Answer the comparison questions: original or saved")
+      ->check(CLI::IsMember({"original", "saved"}));
+  command->add_option("--report", o->report, "Also write the rows to this file, one a line");
+  auto* answers =
+      command->add_option("--answers", o->answers, "Answers file: one answer a line, in the order asked");
+  auto* yes = command->add_flag("--yes", o->yes, "Answer Yes to every other question");
+  auto* no = command->add_flag("--no", o->no, "Answer No to every other question");
+  answers->excludes(yes)->excludes(no);
+  yes->excludes(no);
+  command->callback([&context, &global, &exitCode, o] { exitCode = check(*o, context, global); });
+}
+
+}  // namespace corvalis::cli
