@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/form1.h"
+#include "app/startup_shared.h"
 
 namespace corvalis::app {
 
@@ -21,19 +22,11 @@ void deleteTemporaryFiles(Form1& form) {
   }
 }
 
-// Dir(folder & "\*.*") finds files only: hidden and system files and subfolders do not count.
-bool holdsFiles(support::System& sys, const std::string& folder) {
-  constexpr std::uint32_t kNotListed =
-      platform::kAttrDirectory | platform::kAttrHidden | platform::kAttrSystem;
-  for (const auto& entry : sys.platform().files().find(folder + "\\*.*"))
-    if ((entry.attributes & kNotListed) == 0) return true;
-  return false;
-}
-
 void removeEmptyBackupFolder(Form1& form) {
   auto& sys = form.sys();
   const std::string backups = sys.WindowsFolder + "\\Bckupdll";
-  if (sys.FolderExists(backups) && !holdsFiles(sys, backups)) sys.platform().files().removeDirectory(backups);
+  if (sys.FolderExists(backups) && !DirFindsFile(sys, backups + "\\*.*"))
+    sys.platform().files().removeDirectory(backups);
 }
 
 }  // namespace

@@ -62,15 +62,6 @@ bool locateBrowser(Form1& form) {
   return true;
 }
 
-// Dir(path) finds the file unless it is hidden or a system file; a folder of that name is not found.
-bool directoryFinds(support::System& sys, const std::string& path) {
-  constexpr std::uint32_t kNotListed =
-      platform::kAttrDirectory | platform::kAttrHidden | platform::kAttrSystem;
-  for (const auto& entry : sys.platform().files().find(path))
-    if ((entry.attributes & kNotListed) == 0) return true;
-  return false;
-}
-
 // True when the question about Internet Explorer ended with a browser chosen.
 bool offerInternetExplorer(Form1& form) {
   auto& sys = form.sys();
@@ -137,7 +128,7 @@ void ClearHelpTopics(Form1& form) {
 void Form1::CheckBrowser() {
   Explore = storedBrowser(*this);
   if (!Explore.empty()) {
-    if (directoryFinds(sys(), Explore)) return;
+    if (DirFindsFile(sys(), Explore)) return;
     tell(*this, kCannotFindBrowser);
     locateBrowser(*this);
     return;

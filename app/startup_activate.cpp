@@ -17,18 +17,12 @@ void showMessage(Form1& form, const std::string& prompt) {
   form.dialogs().messageBox(prompt, ui::kOkOnly, support::AppTitle);
 }
 
-bool folderHoldsFiles(support::System& sys, const std::string& pattern) {
-  for (const auto& entry : sys.platform().files().find(pattern))
-    if ((entry.attributes & platform::kAttrDirectory) == 0) return true;
-  return false;
-}
-
 // "Restore a File" of the Clean System Folder tab has something to restore only once DLLs have been
 // archived.
 void enableArchiveRestore(Form1& form) {
   auto& sys = form.sys();
-  form.Command5[1].Enabled = folderHoldsFiles(sys, sys.WindowsFolder + "\\Bckupdll\\16bit\\*.*") ||
-                             folderHoldsFiles(sys, sys.WindowsFolder + "\\Bckupdll\\32bit\\*.*");
+  form.Command5[1].Enabled = DirFindsFile(sys, sys.WindowsFolder + "\\Bckupdll\\16bit\\*.*") ||
+                             DirFindsFile(sys, sys.WindowsFolder + "\\Bckupdll\\32bit\\*.*");
 }
 
 // On a 640x480 screen the window is moved up so that its lower edge stays visible.

@@ -24,4 +24,12 @@ void StartWithoutWaiting(support::System& sys, std::string_view commandLine, int
   (void)sys.platform().launcher().start(request, processId);
 }
 
+bool DirFindsFile(support::System& sys, std::string_view pattern) {
+  constexpr std::uint32_t kNotListed =
+      platform::kAttrDirectory | platform::kAttrHidden | platform::kAttrSystem;
+  for (const auto& entry : sys.platform().files().find(pattern))
+    if ((entry.attributes & kNotListed) == 0) return true;
+  return false;
+}
+
 }  // namespace corvalis::app
