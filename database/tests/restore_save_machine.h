@@ -22,7 +22,9 @@ inline constexpr const char* kBckupdll = "C:\\WINNT\\Bckupdll";
 inline constexpr const char* kSessionManager = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
 
 struct RestoreMachine : CollectMachine {
-  RestoreMachine() {
+  explicit RestoreMachine(
+      platform::MachineDescription description = testkit::TempMachineOptions::defaultDescription())
+      : CollectMachine(std::move(description)) {
     const setup::InstallReport report = setup::installCorvalis(machine.platform());
     for (const char* tool : {"\\Expand.exe", "\\Extract.exe", "\\Cabarc.exe"})
       EXPECT_TRUE(exists(std::string(kApp) + tool)) << tool;
@@ -43,6 +45,7 @@ struct RestoreMachine : CollectMachine {
     for (const auto& [name, content] : members)
       list.push_back({machine.writeFile(std::string(kApp) + "\\cabsource\\" + name, content), name});
     std::string error;
+    std::filesystem::create_directories(machine.host(windowsPath).parent_path());
     ASSERT_TRUE(cabinet::writeCabinet(list, machine.host(windowsPath), error)) << error;
     std::filesystem::remove_all(machine.host(std::string(kApp) + "\\cabsource"));
   }
