@@ -57,6 +57,9 @@ struct TestForm : ui::Form {
     place(List, 1, 2400, 120, 3000, 2000);
     List.Click = [this] { ++listClicks; };
     own(List);
+    place(Folders, 2, 2400, 120, 3000, 2000);
+    Folders.Change = [this] { ++folderChanges; };
+    own(Folders);
     place(Drives, 1, 2400, 2300, 3000, 300);
     Drives.Change = [this] { ++driveChanges; };
     own(Drives);
@@ -107,6 +110,7 @@ struct TestForm : ui::Form {
   ui::ControlArray<ui::Label> Buttons{"Buttons"};
   ui::ListBox List{"List", -1, true};
   ui::DriveListBox Drives{"Drives"};
+  ui::DirListBox Folders{"Folders"};
   ui::CheckBox Check{"Check"};
   ui::TextBox Text{"Text"};
   ui::Animation Clip{"Clip"};
@@ -116,6 +120,7 @@ struct TestForm : ui::Form {
   std::vector<int> clicked;
   int listClicks = 0;
   int driveChanges = 0;
+  int folderChanges = 0;
   int checkClicks = 0;
   int textChanges = 0;
   int ticks = 0;
@@ -316,6 +321,17 @@ TEST_F(FormBindingTest, ListShowsTheModelsRowsAndTheUsersSelectionSetsListIndex)
   form_.List.Clear();
   EXPECT_TRUE(rows().isEmpty());
   EXPECT_EQ(list->currentRow(), -1);
+}
+
+TEST_F(FormBindingTest, DoubleClickOnAFolderOfAFolderListOpensIt) {
+  QListWidget* list = widget<QListWidget>(form_.Folders);
+  form_.Folders.AddItem("C:\\");
+  form_.Folders.AddItem("WINNT");
+  form_.Folders.AddItem("system32");
+  QCoreApplication::processEvents();
+  emit list->itemDoubleClicked(list->item(1));
+  EXPECT_EQ(form_.Folders.ListIndex, 1);
+  EXPECT_EQ(form_.folderChanges, 1);
 }
 
 TEST_F(FormBindingTest, DriveListSelectsTheDriveAndReportsTheUsersChoice) {

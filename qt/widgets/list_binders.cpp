@@ -21,6 +21,15 @@ ListBinder::ListBinder(ui::ListBox& list, QListWidget* widget, double dpi)
   QObject::connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
     if (!updating_) userScrolled(top);
   });
+  // A double-click on a folder of a folder list opens it: the folder's row is selected and Change runs,
+  // for the owner to set Path and list the folder's own subfolders.
+  if (auto* folders = dynamic_cast<ui::DirListBox*>(&list)) {
+    QObject::connect(view_, &QListWidget::itemDoubleClicked, this, [this, folders](QListWidgetItem* item) {
+      if (pending_) return;
+      folders->ListIndex = view_->row(item);
+      if (folders->Change) folders->Change();
+    });
+  }
 }
 
 void ListBinder::showNow() {

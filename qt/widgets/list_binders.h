@@ -14,7 +14,8 @@ class QListWidget;
 namespace corvalis::qt {
 
 // ListBox, DirListBox and FileListBox as a QListWidget: the selection is ListIndex, the top row shown
-// is TopIndex; the user's selection runs Click, a scroll runs Scroll.
+// is TopIndex; the user's selection runs Click, a scroll runs Scroll, and a double-click on a folder of
+// a DirListBox runs its Change.
 class ListBinder : public Binder {
  public:
   ListBinder(ui::ListBox& list, QListWidget* widget, double dpi);
