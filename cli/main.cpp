@@ -8,6 +8,7 @@
 #include "cli/file_commands.h"
 #include "cli/machine_commands.h"
 #include "cli/reg_commands.h"
+#include "cli/restore_save_commands.h"
 #include "cli/setup_commands.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   addRegCommands(app, context, exitCode);
   addFileCommands(app, context, exitCode);
   addCheckCommand(app, context, options, exitCode);
+  addRestoreSaveCommands(app, context, options, exitCode);
 
   try {
     app.parse(argc, argv);

@@ -122,6 +122,7 @@ void RestorePanel::installFromTemp(const std::string& name) {
     replaceAtRestart(name, ReplacedFrom::WindowsInstallationFiles);
     return;
   }
+  outcome_ = Outcome::Replaced;
   form_.events().processEvents();
   (void)files.deleteFile(tempPath(name));
   logReplacement(name, ReplacedFrom::WindowsInstallationFiles);

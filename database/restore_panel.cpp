@@ -120,6 +120,7 @@ void RestorePanel::replaceAtRestart(const std::string& name, ReplacedFrom from) 
     return;
   }
   form_.RebootPending = true;
+  outcome_ = Outcome::ReplacedAtRestart;
   form_.events().processEvents();
   (void)sys_.platform().files().deleteFile(tempPath(name));
   staged.ScheduleAtRestart();

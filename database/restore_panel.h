@@ -36,6 +36,10 @@ class RestorePanel {
   void RestoreFromWindowsFiles();
   void RestoreFromLastSave();
 
+  // What the last restore of this panel object did, for callers without a window to look at.
+  enum class Outcome { NothingReplaced, Replaced, ReplacedAtRestart };
+  Outcome outcome() const { return outcome_; }
+
  private:
   // Shared steps of the two restores (restore_panel.cpp).
   void refreshFolders();
@@ -74,6 +78,7 @@ class RestorePanel {
   app::Form1& form_;
   support::System& sys_;
   app::Settings settings_;
+  Outcome outcome_ = Outcome::NothingReplaced;
 };
 
 }  // namespace corvalis::database

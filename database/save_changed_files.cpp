@@ -75,7 +75,8 @@ void ChangedFilesSave::Run() {
   writeNewSystemRecords();
   appendOriginalOnlyRecords();
   startCompressing();
-  if (makeCabinet())
+  saved_ = makeCabinet();
+  if (saved_)
     finishSaved(hadLastSave);
   else
     finishUnsaved();

@@ -23,6 +23,8 @@ class ChangedFilesSave {
   explicit ChangedFilesSave(app::Form1& form);
 
   void Run();
+  // Run made the new cabinet and Lodata.sfc.
+  bool saved() const { return saved_; }
 
  private:
   bool explainWhenBlocked();
@@ -50,6 +52,7 @@ class ChangedFilesSave {
   app::Settings settings_;
   std::string workFolder_;  // AppFolder\Temp
   std::string newSfc_;      // the new Lodata.sfc until the cabinet is made
+  bool saved_ = false;
 };
 
 }  // namespace corvalis::database

@@ -1,0 +1,132 @@
+#include "cli/restore_save_commands.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "cli/answer_all.h"
+#include "database/restore_panel.h"
+#include "database/save_changed_files.h"
+#include "setup/demo_machine.h"
+
+namespace corvalis::cli {
+namespace {
+
+constexpr int kRestoreUsingWindowsFile = 1;
+constexpr int kRestoreUsingLastSaveFile = 2;
+
+struct ActionOptions {
+  std::vector<std::string> names;
+  std::string from = "windows";  // restore: "windows" or "saved"
+  bool yes = false;
+  bool no = false;
+};
+
+std::unique_ptr<ui::Dialogs> answerAllFor(const ActionOptions& o, CliContext& context) {
+  if (o.yes) return std::make_unique<AnswerAll>(ui::MsgResult::Yes, context.err);
+  if (o.no) return std::make_unique<AnswerAll>(ui::MsgResult::No, context.err);
+  return nullptr;
+}
+
+std::string asLines(std::string text) {
+  for (char& c : text)
+    if (c == '\r') c = '\n';
+  return text;
+}
+
+// Starts Corvant on the machine and runs the action on its main window; the action's exit code, or
+// kExitUsage when there is no machine or start-up ended the program.
+int withStartedProgram(const ActionOptions& o, CliContext& context, const GlobalOptions& global,
+                       const std::function<int(app::Form1&)>& action) {
+  std::unique_ptr<ui::Dialogs> own = answerAllFor(o, context);
+  ui::Dialogs& dialogs = own ? *own : context.dialogs();
+  ui::NoEvents events;
+  app::SessionOptions options;
+  if (!global.machine.empty()) options.machineFolder = context.machineFolder();
+  options.makeDemoMachine = [](const std::filesystem::path& folder, std::string& error) {
+    return setup::createDemoMachineWhenMissing(folder, error) != setup::FirstUse::Failed;
+  };
+  std::string error;
+  std::string notice;
+  auto session = app::CorvantSession::open(options, dialogs, events, error, &notice);
+  if (!session) {
+    context.err << "corvalis: " << error << "\n";
+    return kExitUsage;
+  }
+  if (!notice.empty()) context.err << notice << "\n";
+  if (!session->start()) {
+    context.err << "corvalis: start-up ended the program\n";
+    return kExitUsage;
+  }
+  const int code = action(session->form());
+  context.out << asLines(session->form().Label2.Caption.get()) << "\n";
+  return code;
+}
+
+int restore(const ActionOptions& o, app::Form1& form) {
+  ui::ListBox& list = form.List5[0];
+  list.Clear();
+  list.ListIndex = list.AddItem(o.names.front());
+  database::RestorePanel panel(form);
+  panel.Open();
+  panel.Command2_Click(o.from == "saved" ? kRestoreUsingLastSaveFile : kRestoreUsingWindowsFile);
+  switch (panel.outcome()) {
+    case database::RestorePanel::Outcome::Replaced:
+      return kExitOk;
+    case database::RestorePanel::Outcome::ReplacedAtRestart:
+      return kExitAtRestart;
+    case database::RestorePanel::Outcome::NothingReplaced:
+      break;
+  }
+  return kExitNotDone;
+}
+
+int save(const ActionOptions& o, app::Form1& form) {
+  ui::ListBox& list = form.List5[0];
+  list.Clear();
+  for (const std::string& name : o.names) list.AddItem(name);
+  form.SaveFiles = false;
+  database::ChangedFilesSave saving(form);
+  saving.Run();
+  return saving.saved() ? kExitOk : kExitNotDone;
+}
+
+void addAnswerFlags(CLI::App* command, ActionOptions& o) {
+  auto* yes = command->add_flag("--yes", o.yes, "Answer Yes to every question");
+  auto* no = command->add_flag("--no", o.no, "Answer No to every question");
+  yes->excludes(no);
+}
+
+}  // namespace
+
+void addRestoreSaveCommands(CLI::App& app, CliContext& context, const GlobalOptions& global, int& exitCode) {
+  auto r = std::make_shared<ActionOptions>();
+  auto* restoreCommand = app.add_subcommand(
+      "restore",
+      "Restore a system file from the Windows installation files or the last save (exit 0 replaced, 3 "
+      "replaced at the next restart, 1 nothing replaced, 2 error)");
+  restoreCommand->add_option("name", r->names, "File name in the system folder, e.g. KERNEL32.DLL")
+      ->required()
+      ->expected(1);
+  restoreCommand->add_option("--from", r->from, "windows (installation files) or saved (Lodata.cab)")
+      ->check(CLI::IsMember({"windows", "saved"}));
+  addAnswerFlags(restoreCommand, *r);
+  restoreCommand->callback([&context, &global, &exitCode, r] {
+    exitCode = withStartedProgram(*r, context, global, [r](app::Form1& form) { return restore(*r, form); });
+  });
+
+  auto s = std::make_shared<ActionOptions>();
+  auto* saveCommand = app.add_subcommand(
+      "save",
+      "Save These Files: pack the named system files into Lodata.cab and rewrite Lodata.sfc (exit 0 saved, "
+      "1 not saved, 2 error)");
+  saveCommand->add_option("names", s->names, "The changed files to save, as the list names them")->required();
+  addAnswerFlags(saveCommand, *s);
+  saveCommand->callback([&context, &global, &exitCode, s] {
+    exitCode = withStartedProgram(*s, context, global, [s](app::Form1& form) { return save(*s, form); });
+  });
+}
+
+}  // namespace corvalis::cli
