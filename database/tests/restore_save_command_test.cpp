@@ -1,0 +1,92 @@
+// corvalis restore and corvalis save as programs on temporary machines with Corvalis installed by its
+// setup: the file put back or staged, the cabinet made, the printed status and the exit codes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/tests/restore_save_machine.h"
+#include "testkit/run_program.h"
+
+namespace corvalis::database {
+namespace {
+
+using testing::kApp;
+using testing::RestoreMachine;
+
+constexpr const char* kBrowser = "C:\\Program Files\\Browser\\browse.exe";
+
+// The tools the action ran print their own lines first; the status line comes last.
+std::string lastLine(const std::string& out) {
+  const std::size_t end = out.size() - (out.empty() || out.back() != '\n' ? 0 : 1);
+  const std::size_t start = out.rfind('\n', end == 0 ? 0 : end - 1);
+  return out.substr(start == std::string::npos ? 0 : start + 1,
+                    end - (start == std::string::npos ? 0 : start + 1));
+}
+
+struct CommandMachine : RestoreMachine {
+  CommandMachine() {
+    machine.writeFile(kBrowser, "browser");
+    settings.SaveSetting("Content", "Help", kBrowser);
+  }
+  testkit::ProgramResult run(const std::vector<std::string>& command) {
+    std::vector<std::string> args = {"--machine", machine.folder().string()};
+    args.insert(args.end(), command.begin(), command.end());
+    return testkit::runProgram("corvalis", args, {{"CORVALIS_ANSWERS", ""}});
+  }
+};
+
+TEST(RestoreSaveCommands, RestoreFromTheInstallationFilesReplacesTheFileAndExitsZero) {
+  CommandMachine m;
+  m.writeCompressed("KERNEL32.DL_", "original kernel32", 'L');
+  m.machine.writeFile(m.system("KERNEL32.DLL"), "changed kernel32");
+  const auto result = m.run({"restore", "KERNEL32.DLL", "--from", "windows", "--yes"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(lastLine(result.out), "KERNEL32.DLL was installed");
+  EXPECT_NE(
+      result.err.find("Replace C:\\WINNT\\SYSTEM32\\KERNEL32.DLL with the original Windows file? Please "
+                      "insert your Windows CD.\n  -> Yes"),
+      std::string::npos)
+      << result.err;
+  EXPECT_EQ(m.read(m.system("KERNEL32.DLL")), "original kernel32");
+}
+
+TEST(RestoreSaveCommands, RestoreFromTheLastSaveIsFinishedByTheRestartAndDecliningReplacesNothing) {
+  CommandMachine m;
+  m.writeCabinet(std::string(kApp) + "\\Lodata.cab", {{"COMCTL32.DLL", "saved comctl"}});
+  m.machine.writeFile(m.system("COMCTL32.DLL"), "current comctl");
+
+  const auto declined = m.run({"restore", "COMCTL32.DLL", "--from", "saved", "--no"});
+  EXPECT_EQ(declined.exitCode, 1) << declined.err;
+  EXPECT_FALSE(m.exists(m.system("COMCTL32.DL^")));
+
+  const auto result = m.run({"restore", "COMCTL32.DLL", "--from", "saved", "--yes"});
+  EXPECT_EQ(result.exitCode, 3) << result.err;
+  EXPECT_EQ(lastLine(result.out), "Reboot to finish updating COMCTL32.DLL");
+  EXPECT_EQ(m.read(m.system("COMCTL32.DL^")), "saved comctl");
+  const auto restart = m.run({"machine", "restart"});
+  EXPECT_EQ(restart.exitCode, 0) << restart.err;
+  EXPECT_EQ(m.read(m.system("COMCTL32.DLL")), "saved comctl");
+}
+
+TEST(RestoreSaveCommands, SaveMakesTheCabinetOrTellsItCouldNot) {
+  CommandMachine m;
+  m.machine.writeFile(m.system("NOTEPAD.EXE"), "notepad");
+  const auto saved = m.run({"save", "NOTEPAD.EXE", "--yes"});
+  EXPECT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(lastLine(saved.out), "Finished saving files");
+  EXPECT_TRUE(m.exists(std::string(kApp) + "\\Lodata.cab"));
+  EXPECT_TRUE(m.exists(std::string(kApp) + "\\Lodata.sfc"));
+
+  const auto declined = m.run({"save", "NOTEPAD.EXE", "--no"});
+  EXPECT_EQ(declined.exitCode, 1) << declined.err;
+}
+
+TEST(RestoreSaveCommands, BadArgumentsAreAnError) {
+  CommandMachine m;
+  EXPECT_EQ(m.run({"restore", "A.DLL", "--from", "cdrom"}).exitCode, 2);
+  EXPECT_EQ(m.run({"save"}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace corvalis::database
