@@ -3,7 +3,9 @@
 #include <string>
 
 #include "database/check_system_files.h"
+#include "database/restore_panel.h"
 #include "database/row_file_name.h"
+#include "database/save_changed_files.h"
 
 namespace corvalis::database {
 namespace {
@@ -25,6 +27,7 @@ constexpr const char* kCancelSearchingQuestion = "Cancel Searching?";
 VersionCheckerTab::VersionCheckerTab(app::Form1& form) : form_(form) {
   form_.Label10_Click = [this](int index) { Label10_Click(index); };
   form_.List5_Click = [this](int) { List5_Click(); };
+  AttachRestorePanel(form_);
 }
 
 void VersionCheckerTab::Label10_Click(int index) {
@@ -34,7 +37,7 @@ void VersionCheckerTab::Label10_Click(int index) {
       form_.Form_Unload();
       break;
     case kSaveTheseFiles:
-      if (SaveTheseFiles) SaveTheseFiles();
+      SaveChangedFiles(form_);
       break;
     case kRemoveFromList:
       RemoveFromList();
@@ -43,7 +46,7 @@ void VersionCheckerTab::Label10_Click(int index) {
       CheckSystemFiles(form_).Click();
       break;
     case kRestoreAFile:
-      if (RestoreAFile) RestoreAFile();
+      RestoreFile(form_);
       break;
     case kHelp:
       ShowHelp();

@@ -1,12 +1,8 @@
 #pragma once
-// The System Version Checker tab's commands: the label-buttons Label10(0)..(6) and the click on the
-// changed-files list List5(0). Attaching the tab to Form1 routes those events here; every Label10
-// click first applies the new-Windows rule.
-//
-// "Save These Files" (1) and "Restore a File" (4) belong to the save and restore tools, which attach
-// their actions to SaveTheseFiles and RestoreAFile; until they do, those clicks do only the rule.
-#include <functional>
-
+// The System Version Checker tab's commands: the label-buttons Label10(0)..(6), the click on the
+// changed-files list List5(0), and the restore panel's buttons below the tab. Attaching the tab to
+// Form1 routes those events here; every Label10 click first applies the new-Windows rule, then runs
+// its command ("Save These Files" and "Restore a File" are the save's and the restore panel's).
 #include "app/form1.h"
 
 namespace corvalis::database {
@@ -17,9 +13,6 @@ class VersionCheckerTab {
   explicit VersionCheckerTab(app::Form1& form);
   VersionCheckerTab(const VersionCheckerTab&) = delete;
   VersionCheckerTab& operator=(const VersionCheckerTab&) = delete;
-
-  std::function<void()> SaveTheseFiles;  // Label10(1)
-  std::function<void()> RestoreAFile;    // Label10(4)
 
   void Label10_Click(int index);
   void List5_Click();

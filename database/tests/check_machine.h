@@ -30,6 +30,16 @@ namespace corvalis::database::testing {
 inline constexpr const char* kApp = "C:\\Program Files\\Corvalis";
 inline constexpr const char* kSystem = "C:\\WINNT\\system32";
 
+// Dialogs that also let a test look at the window when a message is shown.
+class CheckDialogs : public testkit::ExpectingDialogs {
+ public:
+  ui::MsgResult messageBox(std::string_view prompt, int style, std::string_view title) override {
+    if (onMessage) onMessage(prompt);
+    return ExpectingDialogs::messageBox(prompt, style, title);
+  }
+  std::function<void(std::string_view prompt)> onMessage;
+};
+
 // Events that run a test's action each time the comparison lets them run.
 class CheckEvents : public ui::Events {
  public:
@@ -52,7 +62,7 @@ inline platform::FileTime noonOf(int year, int month, int day) {
 
 struct CheckMachine {
   testkit::TempMachine machine;
-  testkit::ExpectingDialogs dialogs;
+  CheckDialogs dialogs;
   CheckEvents events;
   support::System sys{machine.platform(), dialogs, events};
   app::Form1 form{sys, dialogs, events};

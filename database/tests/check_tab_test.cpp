@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help.h"
 #include "database/tests/check_machine.h"
 
 namespace corvalis::database {
@@ -129,6 +130,32 @@ TEST(ChangedFilesList, AClickOnARowMakesBeforeThePendingHelpTopic) {
   EXPECT_FALSE(m.form.HelpBefore);
   m.form.List5_Click(0);
   EXPECT_TRUE(m.form.HelpBefore);
+}
+
+TEST(VersionCheckerHelp, OpensTheVersionTopicUnlessMapi32OrBeforeIsPending) {
+  struct Case {
+    bool app::Form1::*pending;  // nullptr: none
+    const char* anchor;
+  };
+  const Case cases[] = {{nullptr, "#Version"},
+                        {&app::Form1::HelpBefore, "#Before"},
+                        {&app::Form1::HelpMapi32, "#Mapi32"},
+                        {&app::Form1::HelpMissingCab, "#MissingCab"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.anchor);
+    CheckMachine m;
+    // A browser that has gone: the help routine says so before it forgets the one-time topics, which
+    // shows the topic it would have opened.
+    const std::string browser = "C:\\Gone\\browse.exe";
+    m.settings.SaveSetting("Content", "Help", browser);
+    if (c.pending) m.form.*c.pending = true;
+    std::string anchor = "not asked";
+    m.dialogs.onMessage = [&](std::string_view) { anchor = app::PendingHelpAnchor(m.form); };
+    m.dialogs.expectMessage(browser + " cannot be found.", ui::kOkOnly | ui::kExclamation, MsgResult::Ok);
+    m.click(5);
+    EXPECT_EQ(anchor, c.anchor);
+    EXPECT_FALSE(m.form.HelpVersion);
+  }
 }
 
 }  // namespace
