@@ -223,6 +223,9 @@ void CollectInstallInfo::startBusyClip() {
 }
 
 void CollectInstallInfo::collectRecords() {
+  // Opening for appending creates the file, so that a listing without a record still ends in an
+  // (empty) Ofdata.sfc.
+  (void)sys_.platform().files().writeFile(tmpPath_, "", true);
   const std::string folder = sourcePath_.substr(0, sourcePath_.size() - 1);
   const std::vector<platform::FindData> listing =
       sys_.platform().files().listFiles(folder, kInstallSourceMask);
