@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "cli/answer_all.h"
 #include "database/check_system_files.h"
 #include "database/version_checker_tab.h"
 #include "setup/demo_machine.h"
@@ -22,28 +23,6 @@ struct CheckOptions {
   std::string answers;
   bool yes = false;
   bool no = false;
-};
-
-// Every question gets the same answer: Yes (or No) where the box offers it, else its default button;
-// an input box takes its default text, the file dialog is cancelled.
-class AnswerAll : public ui::Dialogs {
- public:
-  AnswerAll(ui::MsgResult answer, std::ostream& log) : answer_(answer), log_(log) {}
-  ui::MsgResult messageBox(std::string_view prompt, int style, std::string_view) override {
-    const ui::MsgResult result = ui::styleOffers(style, answer_) ? answer_ : ui::styleDefaultResult(style);
-    log_ << prompt << "\n  -> " << ui::resultWord(result) << "\n";
-    return result;
-  }
-  std::optional<std::string> inputBox(std::string_view prompt, std::string_view,
-                                      std::string_view defaultText) override {
-    log_ << prompt << "\n  -> " << defaultText << "\n";
-    return std::string(defaultText);
-  }
-  std::optional<ui::OpenFileResult> openFile(const ui::OpenFileRequest&) override { return std::nullopt; }
-
- private:
-  ui::MsgResult answer_;
-  std::ostream& log_;
 };
 
 // The two comparison questions answered from --against; every other question goes on to `rest`.
