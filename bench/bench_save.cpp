@@ -12,6 +12,7 @@
 #include "database/database_paths.h"
 #include "database/save_changed_files.h"
 #include "database/sfc_file.h"
+#include "platform/launcher.h"
 #include "setup/install.h"
 #include "support/system.h"
 #include "testkit/temp_machine.h"
@@ -55,7 +56,10 @@ struct SaveBench {
     sys.LoadSystemFolder();
     sys.DetectWindowsVersion();
     form.SaveFolder = sys.AppFolder;
-    (void)setup::installCorvalis(machine.platform());
+    // Cabarc.exe is the one program the save runs; it is built beside the benchmark.
+    const auto cabarc = platform::findCompanionProgram("cabarc");
+    (void)setup::installCorvalis(machine.platform(),
+                                 cabarc ? cabarc->parent_path() : std::filesystem::path{});
     // Files of a few kilobytes, as most system files compress.
     const std::string body(8192, 'x');
     std::vector<database::FileRecord> originals;
@@ -80,7 +84,8 @@ void BM_SaveChangedFiles(benchmark::State& state) {
     state.ResumeTiming();
     database::SaveChangedFiles(bench.form);
   }
-  if (bench.form.Label2.Caption.get() != "Finished saving files") state.SkipWithError("the save failed");
+  if (bench.form.Label2.Caption.get() != "Finished saving files")
+    state.SkipWithError(("the save failed: " + bench.form.Label2.Caption.get()).c_str());
 }
 BENCHMARK(BM_SaveChangedFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
