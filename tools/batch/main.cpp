@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   try {
     namespace platform = corvalis::platform;
     std::string error;
-    auto machine = platform::Platform::open(platform::Machine::folderInUse(), error);
+    auto machine = platform::Platform::open(platform::Machine::folderInUse(), error,
+                                            platform::Platform::RegistryUse::None);
     if (!machine) {
       std::fprintf(stderr, "corvalis-batch: %s\n", error.c_str());
       return 1;

@@ -17,11 +17,13 @@ int ToolRun::fail(const std::string& reason) const {
   return 1;
 }
 
-std::unique_ptr<ToolRun> ToolRun::start(int argc, char** argv, std::string toolName) {
+std::unique_ptr<ToolRun> ToolRun::start(int argc, char** argv, std::string toolName, bool needsRegistry) {
   auto run = std::unique_ptr<ToolRun>(new ToolRun);
   run->name_ = std::move(toolName);
   std::string error;
-  run->platform_ = platform::Platform::open(platform::Machine::folderInUse(), error);
+  run->platform_ = platform::Platform::open(
+      platform::Machine::folderInUse(), error,
+      needsRegistry ? platform::Platform::RegistryUse::Open : platform::Platform::RegistryUse::None);
   if (!run->platform_) {
     run->fail(error);
     return nullptr;

@@ -15,7 +15,9 @@ class ToolRun {
  public:
   // Opens the machine and reads the arguments: the Windows command line in CORVALIS_COMMAND_LINE when
   // the launcher started us, else the host arguments (a tool run by hand). nullopt after printing why.
-  static std::unique_ptr<ToolRun> start(int argc, char** argv, std::string toolName);
+  // Only a tool that reads or writes the registry asks for it; the others start without opening it.
+  static std::unique_ptr<ToolRun> start(int argc, char** argv, std::string toolName,
+                                        bool needsRegistry = false);
 
   platform::Platform& platform() { return *platform_; }
   platform::FileSystem& files() { return platform_->files(); }

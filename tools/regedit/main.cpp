@@ -7,7 +7,7 @@
 #include "tools/regedit/regedit_command.h"
 
 int main(int argc, char** argv) {
-  auto run = corvalis::tools::ToolRun::start(argc, argv, "regedit");
+  auto run = corvalis::tools::ToolRun::start(argc, argv, "regedit", true);
   if (!run) return 1;
   // Message boxes need the application; without a display the questions take their defaults.
   std::optional<QApplication> app;
