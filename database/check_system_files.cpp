@@ -51,23 +51,25 @@ void CheckSystemFiles::Click() {
   form_.AbortSearch = false;
   if (!sys_.FileExists(sys_.AppFolder + kOfdataSfc)) {
     collectInstallInfo();
-  } else {
-    if (sys_.FileExists(form_.SaveFolder + kLodataCab)) {
-      if (askYesNo(form_, kCompareSavedQuestion)) {
-        compareWithLastSave();
-      } else if (askYesNo(form_, kCompareOriginalQuestion)) {
-        compareWithOriginal();
-      } else {
-        setButtonsAfterCheck();
-        return;
-      }
-    } else {
-      compareWithOriginal();
-    }
-    if (form_.List5[0].ListCount() == 0 || !offerReport()) return;
-    writeReport();
+  } else if (compareAsChosen()) {
+    // An empty list, or No to the report, ends the click with the buttons as the comparison left them.
+    if (!reportOnRequest()) return;
   }
   setButtonsAfterCheck();
+}
+
+bool CheckSystemFiles::compareAsChosen() {
+  if (!sys_.FileExists(form_.SaveFolder + kLodataCab)) {
+    compareWithOriginal();
+    return true;
+  }
+  if (askYesNo(form_, kCompareSavedQuestion)) {
+    compareWithLastSave();
+    return true;
+  }
+  if (!askYesNo(form_, kCompareOriginalQuestion)) return false;
+  compareWithOriginal();
+  return true;
 }
 
 void CheckSystemFiles::collectInstallInfo() {
@@ -93,10 +95,16 @@ void CheckSystemFiles::compareWithOriginal() {
   form_.Label10[6].Enabled = false;
 }
 
-bool CheckSystemFiles::offerReport() { return askYesNo(form_, kSaveReportQuestion); }
+bool CheckSystemFiles::reportOnRequest() {
+  if (form_.List5[0].ListCount() == 0 || !askYesNo(form_, kSaveReportQuestion)) return false;
+  writeReport();
+  return true;
+}
 
 void CheckSystemFiles::writeReport() {
   std::string desktop = sys_.ShellFolderPath("desktop");
+  // Without a desktop folder in the registry the program has been told to end.
+  if (sys_.ProgramEndRequested) return;
   if (desktop.empty() || desktop.back() != '\\') desktop += '\\';
   std::string text;
   for (const std::string& row : form_.List5[0].Items()) text += row + "\r\n";

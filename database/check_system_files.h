@@ -45,9 +45,12 @@ class CheckSystemFiles {
  private:
   // Steps of Click.
   void collectInstallInfo();
+  // The comparison the questions choose; false when the user declined both.
+  bool compareAsChosen();
   void compareWithLastSave();
   void compareWithOriginal();
-  bool offerReport();
+  // False when the click ends here: no rows, or no report wanted.
+  bool reportOnRequest();
   void writeReport();
   void setButtonsAfterCheck();
 
