@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/session.h"
+#include "database/version_checker_tab.h"
 #include "qt/form_binding.h"
 #include "qt/qt_events.h"
 #include "qt/tool_dialogs.h"
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
   dialogs.choose(qt::makeToolDialogs(session->platform().files(), std::cerr));
 
   app::Form1& form = session->form();
+  // The tabs' own handlers attach to the form before anything can be clicked.
+  database::VersionCheckerTab versionChecker(form);
   support::System& sys = session->system();
   form.Form_Load();
   if (session->ended()) {
