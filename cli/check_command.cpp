@@ -9,9 +9,9 @@
 
 #include "app/session.h"
 #include "cli/answer_all.h"
+#include "cli/started_program.h"
 #include "database/check_system_files.h"
 #include "database/version_checker_tab.h"
-#include "setup/demo_machine.h"
 #include "ui/scripted_dialogs.h"
 
 namespace corvalis::cli {
@@ -62,13 +62,6 @@ std::unique_ptr<ui::Dialogs> chooseDialogs(const CheckOptions& o, CliContext& co
   return std::make_unique<ui::ScriptedDialogs>(std::move(*answers), context.err);
 }
 
-// A status text's carriage returns end lines on the terminal.
-std::string asLines(std::string text) {
-  for (char& c : text)
-    if (c == '\r') c = '\n';
-  return text;
-}
-
 void printList(app::Form1& form, std::ostream& out) {
   std::string headers;
   for (int index : {0, 1, 2, 4, 3, 5}) {
@@ -92,23 +85,8 @@ int check(const CheckOptions& o, CliContext& context, const GlobalOptions& globa
   ComparisonChoice dialogs(o.against, own ? *own : context.dialogs());
   ui::NoEvents events;
 
-  app::SessionOptions options;
-  if (!global.machine.empty()) options.machineFolder = context.machineFolder();
-  options.makeDemoMachine = [](const std::filesystem::path& folder, std::string& error) {
-    return setup::createDemoMachineWhenMissing(folder, error) != setup::FirstUse::Failed;
-  };
-  std::string error;
-  std::string notice;
-  auto session = app::CorvantSession::open(options, dialogs, events, error, &notice);
-  if (!session) {
-    context.err << "corvalis: " << error << "\n";
-    return kExitUsage;
-  }
-  if (!notice.empty()) context.err << notice << "\n";
-  if (!session->start()) {
-    context.err << "corvalis: start-up ended the program\n";
-    return kExitUsage;
-  }
+  auto session = startCorvant(context, global, dialogs, events);
+  if (!session) return kExitUsage;
 
   app::Form1& form = session->form();
   database::VersionCheckerTab tab(form);

@@ -7,9 +7,9 @@
 
 #include "app/session.h"
 #include "cli/answer_all.h"
+#include "cli/started_program.h"
 #include "database/restore_panel.h"
 #include "database/save_changed_files.h"
-#include "setup/demo_machine.h"
 
 namespace corvalis::cli {
 namespace {
@@ -30,12 +30,6 @@ std::unique_ptr<ui::Dialogs> answerAllFor(const ActionOptions& o, CliContext& co
   return nullptr;
 }
 
-std::string asLines(std::string text) {
-  for (char& c : text)
-    if (c == '\r') c = '\n';
-  return text;
-}
-
 // Starts Corvant on the machine and runs the action on its main window; the action's exit code, or
 // kExitUsage when there is no machine or start-up ended the program.
 int withStartedProgram(const ActionOptions& o, CliContext& context, const GlobalOptions& global,
@@ -43,23 +37,8 @@ int withStartedProgram(const ActionOptions& o, CliContext& context, const Global
   std::unique_ptr<ui::Dialogs> own = answerAllFor(o, context);
   ui::Dialogs& dialogs = own ? *own : context.dialogs();
   ui::NoEvents events;
-  app::SessionOptions options;
-  if (!global.machine.empty()) options.machineFolder = context.machineFolder();
-  options.makeDemoMachine = [](const std::filesystem::path& folder, std::string& error) {
-    return setup::createDemoMachineWhenMissing(folder, error) != setup::FirstUse::Failed;
-  };
-  std::string error;
-  std::string notice;
-  auto session = app::CorvantSession::open(options, dialogs, events, error, &notice);
-  if (!session) {
-    context.err << "corvalis: " << error << "\n";
-    return kExitUsage;
-  }
-  if (!notice.empty()) context.err << notice << "\n";
-  if (!session->start()) {
-    context.err << "corvalis: start-up ended the program\n";
-    return kExitUsage;
-  }
+  auto session = startCorvant(context, global, dialogs, events);
+  if (!session) return kExitUsage;
   const int code = action(session->form());
   context.out << asLines(session->form().Label2.Caption.get()) << "\n";
   return code;
