@@ -145,18 +145,37 @@ bool splitKey(const std::string& key, HKey& root, std::string& subKey, std::ostr
 
 std::string valueLabel(const std::string& name) { return name.empty() ? "(Default)" : name; }
 
-int query(CliContext& context, const std::string& keyText, const std::optional<std::string>& valueName) {
-  auto* p = context.platform();
-  if (!p) return kExitUsage;
+// A key named on the command line: the machine's registry, the root and the path under it.
+struct NamedKey {
+  Registry* registry = nullptr;
   HKey root = 0;
   std::string subKey;
-  if (!splitKey(keyText, root, subKey, context.err)) return kExitUsage;
-  auto& reg = p->registry();
+};
+
+// kExitOk, or the exit code after saying why the machine or the key's name is no good.
+int nameKey(CliContext& context, const std::string& keyText, NamedKey& named) {
+  auto* p = context.platform();
+  if (!p) return kExitUsage;
+  if (!splitKey(keyText, named.root, named.subKey, context.err)) return kExitUsage;
+  named.registry = &p->registry();
+  return kExitOk;
+}
+
+// Opens a key that must exist; false after saying it does not.
+bool openExisting(CliContext& context, const std::string& keyText, const NamedKey& named, HKey& key) {
+  if (named.registry->openKey(named.root, named.subKey, key) == kErrorSuccess) return true;
+  context.err << "corvalis: " << keyText << ": no such key\n";
+  return false;
+}
+
+int query(CliContext& context, const std::string& keyText, const std::optional<std::string>& valueName) {
+  NamedKey named;
+  if (const int rc = nameKey(context, keyText, named); rc != kExitOk) return rc;
+  auto& reg = *named.registry;
+  const HKey root = named.root;
+  const std::string& subKey = named.subKey;
   HKey key = 0;
-  if (reg.openKey(root, subKey, key) != kErrorSuccess) {
-    context.err << "corvalis: " << keyText << ": no such key\n";
-    return kExitFailed;
-  }
+  if (!openExisting(context, keyText, named, key)) return kExitFailed;
   RegKeyHandle handle(reg, key);
   // Shown under the root as the user named it (HKEY_CURRENT_USER, not HKEY_USERS\<user>).
   const std::string path = std::string(rootName(root)) + (subKey.empty() ? "" : "\\" + subKey);
@@ -196,12 +215,11 @@ int set(CliContext& context, const std::string& keyText, const std::string& valu
     context.err << "corvalis: " << error << "\n";
     return kExitUsage;
   }
-  auto* p = context.platform();
-  if (!p) return kExitUsage;
-  HKey root = 0;
-  std::string subKey;
-  if (!splitKey(keyText, root, subKey, context.err)) return kExitUsage;
-  auto& reg = p->registry();
+  NamedKey named;
+  if (const int rc = nameKey(context, keyText, named); rc != kExitOk) return rc;
+  auto& reg = *named.registry;
+  const HKey root = named.root;
+  const std::string& subKey = named.subKey;
   HKey key = 0;
   if (const auto rc = reg.createKey(root, subKey, key); rc != kErrorSuccess) {
     context.err << "corvalis: " << keyText << ": cannot create the key (error " << rc << ")\n";
@@ -217,12 +235,11 @@ int set(CliContext& context, const std::string& keyText, const std::string& valu
 }
 
 int remove(CliContext& context, const std::string& keyText, const std::optional<std::string>& valueName) {
-  auto* p = context.platform();
-  if (!p) return kExitUsage;
-  HKey root = 0;
-  std::string subKey;
-  if (!splitKey(keyText, root, subKey, context.err)) return kExitUsage;
-  auto& reg = p->registry();
+  NamedKey named;
+  if (const int rc = nameKey(context, keyText, named); rc != kExitOk) return rc;
+  auto& reg = *named.registry;
+  const HKey root = named.root;
+  const std::string& subKey = named.subKey;
   if (!valueName) {
     if (subKey.empty()) {
       context.err << "corvalis: a root key cannot be deleted\n";
@@ -235,10 +252,7 @@ int remove(CliContext& context, const std::string& keyText, const std::optional<
     return kExitOk;
   }
   HKey key = 0;
-  if (reg.openKey(root, subKey, key) != kErrorSuccess) {
-    context.err << "corvalis: " << keyText << ": no such key\n";
-    return kExitFailed;
-  }
+  if (!openExisting(context, keyText, named, key)) return kExitFailed;
   RegKeyHandle handle(reg, key);
   if (const auto rc = reg.deleteValue(key, *valueName == "@" ? "" : *valueName); rc != kErrorSuccess) {
     context.err << "corvalis: " << keyText << ": no value " << *valueName << "\n";
