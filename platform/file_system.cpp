@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/codepage.h"
+#include "platform/host_rename.h"
 #include "platform/path_metadata.h"
 #include "platform/path_syntax.h"
 
@@ -117,9 +118,10 @@ struct FileSystem::Walk {
   WinError error = kErrorSuccess;
   char drive = 'C';
   std::string driveAsGiven = "C:";
-  std::vector<std::string> given;       // components as the caller spelled them (full path)
-  std::vector<std::string> real;        // the names found (the last as given when missing)
-  std::vector<std::string> shortNames;  // alias of each existing component, "" when its own
+  std::vector<std::string> given;  // components as the caller spelled them (full path)
+  std::vector<std::string> real;   // the names found (the last as given when missing)
+  // Alias of each existing component, "" when its own; known only when the walk asked for aliases.
+  std::vector<std::string> shortNames;
   bool trailingSeparator = false;
   std::string host;  // host paths as text: a path object splits itself into pieces when made
   std::string parentHost;
@@ -151,7 +153,21 @@ const fs::path* FileSystem::canonicalRoot(char letter) const {
   return it == canonicalRoots_.end() ? nullptr : &it->second;
 }
 
-FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildcardLeaf) const {
+namespace {
+
+// A component that exists on the host under exactly the given name, as a plain file or folder: the
+// case-insensitive look-up would pick it first anyway. Links and missing names need the listing.
+std::optional<bool> exactEntryIsFolder(const std::string& hostFolder, const std::string& name) {
+  struct stat st {};
+  if (::lstat((hostFolder + "/" + ansiToUtf8(name)).c_str(), &st) != 0 || S_ISLNK(st.st_mode))
+    return std::nullopt;
+  return S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildcardLeaf,
+                                  Aliases aliases) const {
   Walk w;
   if (windowsPath.empty()) {
     w.error = kErrorPathNotFound;
@@ -196,6 +212,23 @@ FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildca
   }
   for (std::size_t i = 0; i < w.given.size(); ++i) {
     const bool last = i + 1 == w.given.size();
+    if (aliases == Aliases::NotNeeded) {
+      // A short-lived tool would otherwise read (and sort, and alias) a whole system folder to
+      // open one file in it.
+      if (const auto isFolder = exactEntryIsFolder(current, w.given[i]); isFolder && (last || *isFolder)) {
+        w.real.push_back(w.given[i]);
+        w.shortNames.emplace_back();
+        w.parentHost = current;
+        current += '/';
+        current += ansiToUtf8(w.given[i]);
+        if (last) {
+          w.host = current;
+          w.exists = true;
+          w.isFolder = *isFolder;
+        }
+        continue;
+      }
+    }
     auto listing = cache_.listing(current);
     if (!listing) {
       w.error = kErrorPathNotFound;
@@ -272,7 +305,7 @@ std::optional<std::string> FileSystem::windowsPathOf(const fs::path& host) const
 }
 
 std::optional<std::string> FileSystem::shortPathName(std::string_view path, WinError* error) const {
-  const Walk w = walk(path);
+  const Walk w = walk(path, false, Aliases::Needed);
   WinError e = w.error;
   if (e == kErrorSuccess && !w.exists) e = kErrorFileNotFound;
   if (error) *error = e;
@@ -287,7 +320,7 @@ std::optional<std::string> FileSystem::shortPathName(std::string_view path, WinE
 }
 
 std::optional<std::string> FileSystem::longPathName(std::string_view path, WinError* error) const {
-  const Walk w = walk(path);
+  const Walk w = walk(path, false, Aliases::Needed);
   WinError e = w.error;
   if (e == kErrorSuccess && !w.exists) e = kErrorFileNotFound;
   if (error) *error = e;
@@ -366,7 +399,7 @@ std::vector<FindData> FileSystem::find(std::string_view pathWithPattern, WinErro
 
   std::vector<FindData> out;
   if (!hasWildcards(pattern) && pattern.find(';') == std::string::npos) {
-    const Walk w = walk(pathWithPattern);
+    const Walk w = walk(pathWithPattern, false, Aliases::Needed);
     if (w.error != kErrorSuccess || !w.exists) return fail(kErrorFileNotFound);
     if (auto d = findDataOf(w)) out.push_back(std::move(*d));
   } else {
@@ -422,7 +455,7 @@ std::vector<FindData> FileSystem::listFolders(std::string_view folder) const {
 }
 
 std::optional<FindData> FileSystem::stat(std::string_view path, WinError* error) const {
-  const Walk w = walk(path);
+  const Walk w = walk(path, false, Aliases::Needed);
   WinError e = w.error;
   if (e == kErrorSuccess && !w.exists) e = kErrorFileNotFound;
   std::optional<FindData> d;
@@ -435,8 +468,10 @@ std::optional<FindData> FileSystem::stat(std::string_view path, WinError* error)
 }
 
 std::uint32_t FileSystem::attributes(std::string_view path) const {
-  const auto d = stat(path);
-  return d ? d->attributes : kInvalidAttributes;
+  const Walk w = walk(path);
+  if (w.error != kErrorSuccess || !w.exists) return kInvalidAttributes;
+  const auto info = hostEntryInfo(w.host);
+  return info ? info->attributes : kInvalidAttributes;
 }
 
 WinError FileSystem::setAttributes(std::string_view path, std::uint32_t attributes) {
@@ -484,7 +519,10 @@ WinError FileSystem::checkWritable(const Walk& w) const {
 void FileSystem::forgetFolderOf(const fs::path& host) const { cache_.forget(host.parent_path().native()); }
 
 WinError FileSystem::writeHost(const fs::path& host, std::string_view data, bool append) {
-  const int mode = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  // A replaced file is written over in place and then cut to its new length rather than opened
+  // with O_TRUNC: ext4 writes a file emptied by truncation out to disk when it is closed, which
+  // costs half a millisecond per write.
+  const int mode = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : 0);
   int fd = ::open(host.c_str(), mode, 0666);
   std::string kept;
   if (fd < 0 && errno == ELOOP) {
@@ -494,7 +532,8 @@ WinError FileSystem::writeHost(const fs::path& host, std::string_view data, bool
     fd = ::open(host.c_str(), mode, 0666);
   }
   if (fd < 0) return errorFromErrno(errno, kErrorAccessDenied);
-  const bool ok = writeAll(fd, kept) && writeAll(fd, data);
+  bool ok = writeAll(fd, kept) && writeAll(fd, data);
+  if (ok && !append) ok = ::ftruncate(fd, static_cast<off_t>(kept.size() + data.size())) == 0;
   const int err = errno;
   ::close(fd);
   forgetFolderOf(host);
@@ -583,8 +622,7 @@ WinError FileSystem::moveFile(std::string_view from, std::string_view to, bool r
     forgetFolderOf(source.host);
     return kErrorSuccess;
   }
-  if (::rename(source.host.c_str(), targetHost.c_str()) != 0) {
-    const int err = errno;
+  if (const int err = renameReplacing(source.host, targetHost); err != 0) {
     if (err == EXDEV && !source.isFolder) {
       if (const WinError e = copyFile(from, to, false); e != kErrorSuccess) return e;
       ::unlink(source.host.c_str());

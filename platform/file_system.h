@@ -155,7 +155,11 @@ class FileSystem {
 
  private:
   struct Walk;
-  Walk walk(std::string_view windowsPath, bool allowWildcardLeaf = false) const;
+  // Whether a walk must learn the 8.3 aliases of the components: only then must it read every
+  // folder on the way; otherwise a name that exists exactly as given is taken without a listing.
+  enum class Aliases { NotNeeded, Needed };
+  Walk walk(std::string_view windowsPath, bool allowWildcardLeaf = false,
+            Aliases aliases = Aliases::NotNeeded) const;
   std::optional<FindData> findDataOf(const Walk& w) const;
   FindData dataOf(const std::filesystem::path& host, const FolderEntry& entry) const;
   WinError checkWritable(const Walk& w) const;

@@ -5,7 +5,7 @@ add_library(corvalis_registry
   ${CMAKE_CURRENT_SOURCE_DIR}/regional.cpp
 )
 corvalis_target(corvalis_registry)
-target_link_libraries(corvalis_registry PUBLIC corvalis_platform_core PRIVATE SQLite::SQLite3)
+target_link_libraries(corvalis_registry PUBLIC corvalis_platform_core PRIVATE corvalis_sqlite3)
 
 corvalis_test(registry_tests
   SOURCES

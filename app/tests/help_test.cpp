@@ -154,7 +154,10 @@ TEST(ShowHelpPage, OpensThePendingTopicsInTheirOrderAndKeepsTheTabsTopic) {
   m.form.HelpMissingCab = true;
   m.form.HelpCyclic = true;
 
+  // The browser runs on its own: the first must have reported before the second starts, or the two
+  // reports could come in either order.
   m.form.ShowHelpPage();
+  ASSERT_EQ(m.probeRuns(1).size(), 1U);
   m.form.ShowHelpPage();
   const auto runs = m.probeRuns(2);
   ASSERT_EQ(runs.size(), 2U);

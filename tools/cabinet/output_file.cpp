@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/host_rename.h"
+
 namespace corvalis::cabinet {
 
 OutputFile::OutputFile(std::filesystem::path destination) : destination_(std::move(destination)) {}
@@ -41,8 +43,8 @@ bool OutputFile::commit(std::string& error) {
     error = "nothing was written";
     return false;
   }
-  if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
-    error = std::string("cannot write the destination: ") + std::strerror(errno);
+  if (const int err = platform::renameReplacing(temporary_, destination_); err != 0) {
+    error = std::string("cannot write the destination: ") + std::strerror(err);
     return false;
   }
   committed_ = true;
