@@ -222,6 +222,12 @@ TEST_F(FilesMachine, MovesRenamesAndFolders) {
   EXPECT_FALSE(fs::exists(host("C", "WINNT/A.TXT")));
   EXPECT_EQ(files_->moveFile("C:\\WINNT\\b.txt", "E:\\moved.txt", true), kErrorSuccess);
   EXPECT_EQ(contentOf(host("E", "moved.txt")), "B");
+  // Replacing on the same drive leaves the one file with the mover's content and nothing beside it.
+  put("WINNT/c.txt", "C");
+  put("WINNT/d.txt", "a longer text");
+  EXPECT_EQ(files_->moveFile("C:\\WINNT\\c.txt", "C:\\WINNT\\d.txt", true), kErrorSuccess);
+  EXPECT_EQ(contentOf(host("C", "WINNT/d.txt")), "C");
+  EXPECT_EQ(namesOf(files_->find("C:\\WINNT\\?.txt")), (std::vector<std::string>{"d.txt"}));
 
   EXPECT_EQ(files_->createDirectory("C:\\WINNT\\New"), kErrorSuccess);
   EXPECT_EQ(files_->createDirectory("C:\\WINNT\\new"), kErrorAlreadyExists);
@@ -246,6 +252,9 @@ TEST_F(FilesMachine, WritingCreatesAppendsAndRefusesFolders) {
   ASSERT_EQ(files_->setAttributes("C:\\WINNT\\log.txt", kAttrHidden), kErrorSuccess);
   ASSERT_EQ(files_->writeFile("C:\\WINNT\\log.txt", "three"), kErrorSuccess);
   EXPECT_EQ(files_->attributes("C:\\WINNT\\log.txt"), kAttrHidden | kAttrArchive);
+  // A shorter text replaces all of a longer one.
+  ASSERT_EQ(files_->writeFile("C:\\WINNT\\log.txt", "4"), kErrorSuccess);
+  EXPECT_EQ(contentOf(host("C", "WINNT/log.txt")), "4");
 }
 
 TEST_F(FilesMachine, MakeSureDirectoryPathExistsStopsAtTheLastSeparator) {
