@@ -140,17 +140,18 @@ struct FileSystem::Walk {
 };
 
 FileSystem::FileSystem(const Machine& machine, const ProcessTable& processes)
-    : machine_(machine), processes_(processes) {
-  for (const auto& [letter, drive] : machine_.drives()) {
-    std::error_code ec;
-    auto root = fs::weakly_canonical(drive.hostRoot, ec);
-    canonicalRoots_[letter] = ec ? drive.hostRoot.lexically_normal() : root;
-  }
-}
+    : machine_(machine), processes_(processes) {}
 
+// Worked out on first need: only links are checked against it, and a tool started once per file
+// should not resolve every drive's root at each start.
 const fs::path* FileSystem::canonicalRoot(char letter) const {
-  auto it = canonicalRoots_.find(letter);
-  return it == canonicalRoots_.end() ? nullptr : &it->second;
+  const std::lock_guard lock(rootsMutex_);
+  if (auto it = canonicalRoots_.find(letter); it != canonicalRoots_.end()) return &it->second;
+  const Drive* drive = machine_.drive(letter);
+  if (drive == nullptr) return nullptr;
+  std::error_code ec;
+  auto root = fs::weakly_canonical(drive->hostRoot, ec);
+  return &(canonicalRoots_[letter] = ec ? drive->hostRoot.lexically_normal() : std::move(root));
 }
 
 namespace {
@@ -189,8 +190,7 @@ FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildca
     }
   }
   const Drive* drive = machine_.drive(w.drive);
-  const fs::path* root = canonicalRoot(w.drive);
-  if (drive == nullptr || root == nullptr) {
+  if (drive == nullptr) {
     w.error = kErrorPathNotFound;
     return w;
   }
@@ -246,7 +246,7 @@ FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildca
       w.parentListing = std::move(listing);
       return w;
     }
-    const bool outside = entry->isLink && !isInside(entry->linkTarget, *root);
+    const bool outside = entry->isLink && !isInside(entry->linkTarget, *canonicalRoot(w.drive));
     if (entry->isLink && (entry->linkTarget.empty() || (entry->isFolder && outside))) {
       w.error = kErrorAccessDenied;
       return w;
@@ -292,7 +292,7 @@ std::string FileSystem::fullPathName(std::string_view path) const {
 std::optional<std::string> FileSystem::windowsPathOf(const fs::path& host) const {
   const fs::path normal = fs::absolute(host).lexically_normal();
   for (const auto& [letter, drive] : machine_.drives()) {
-    for (const fs::path& root : {drive.hostRoot.lexically_normal(), canonicalRoots_.at(letter)}) {
+    for (const fs::path& root : {drive.hostRoot.lexically_normal(), *canonicalRoot(letter)}) {
       const fs::path rel = normal.lexically_relative(root);
       if (rel.empty() || *rel.begin() == "..") continue;
       std::vector<std::string> components;
@@ -386,7 +386,8 @@ enum class Kinds { All, FilesOnly, FoldersOnly };
 
 }  // namespace
 
-std::vector<FindData> FileSystem::find(std::string_view pathWithPattern, WinError* error) const {
+std::vector<FindData> FileSystem::find(std::string_view pathWithPattern, WinError* error,
+                                       FindDetail detail) const {
   auto fail = [&](WinError e) {
     if (error) *error = e;
     return std::vector<FindData>{};
@@ -426,6 +427,14 @@ std::vector<FindData> FileSystem::find(std::string_view pathWithPattern, WinErro
     for (const auto& e : listing->entries()) {
       if (e.isLink && (e.linkTarget.empty() || (e.isFolder && !isInside(e.linkTarget, *root)))) continue;
       if (!mask.matchesUpper(e.upper, e.shortName)) continue;
+      if (detail == FindDetail::NamesOnly) {
+        FindData d;
+        d.name = e.name;
+        d.shortName = e.shortName;
+        d.attributes = e.isFolder ? kAttrDirectory : kAttrNormal;
+        out.push_back(std::move(d));
+        continue;
+      }
       out.push_back(dataOf(folder.host + "/" + e.hostName, e));
     }
   }

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,7 +106,12 @@ class FileSystem {
   // when the pattern matches them; other entries in name order ignoring case.
   // Returns error 2/3 like FindFirstFile when nothing matches or the folder is missing. The pattern is
   // taken as written (so "*." keeps its dot); a path ending in "\" finds nothing (2), as on Windows.
-  std::vector<FindData> find(std::string_view pathWithPattern, WinError* error = nullptr) const;
+  // With FindDetail::NamesOnly the entries a wildcard pattern matches carry their names and, for
+  // attributes, only whether they are folders (kAttrDirectory, else kAttrNormal): a caller that only
+  // opens the files it finds spares a stat of each.
+  enum class FindDetail { Full, NamesOnly };
+  std::vector<FindData> find(std::string_view pathWithPattern, WinError* error = nullptr,
+                             FindDetail detail = FindDetail::Full) const;
 
   // The Dir and File list boxes: a folder's files matching a mask ("*.dll; *.ocx"), hidden and system
   // files included, or its subfolders ("." and ".." left out); each in name order ignoring case.
@@ -170,7 +176,8 @@ class FileSystem {
   const Machine& machine_;
   const ProcessTable& processes_;
   std::string currentFolder_ = "C:\\";
-  std::map<char, std::filesystem::path> canonicalRoots_;
+  mutable std::mutex rootsMutex_;
+  mutable std::map<char, std::filesystem::path> canonicalRoots_;
   FolderCache cache_;
 };
 

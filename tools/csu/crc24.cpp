@@ -58,6 +58,8 @@ constexpr std::uint64_t xPowerModP(int n) {
 }
 constexpr std::uint64_t kXPower192 = xPowerModP(192);
 constexpr std::uint64_t kXPower128 = xPowerModP(128);
+constexpr std::uint64_t kXPower576 = xPowerModP(576);
+constexpr std::uint64_t kXPower512 = xPowerModP(512);
 
 // 16 bytes as one number whose most significant bit is the first bit of the first byte.
 __attribute__((target("pclmul,ssse3"))) __m128i reversedBytes(__m128i bytes) {
@@ -67,23 +69,38 @@ __attribute__((target("pclmul,ssse3"))) __m128i load(const std::uint8_t* at) {
   return reversedBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
 }
 
+// The 128 bits `x` moved `distance` bits on (by the constants x^(distance+64) and x^distance, high
+// and low), reduced modulo P to at most 96 bits, with `next` added.
+__attribute__((target("pclmul,ssse3"))) __m128i fold(__m128i x, __m128i constants, __m128i next) {
+  const __m128i high = _mm_clmulepi64_si128(x, constants, 0x11);
+  const __m128i low = _mm_clmulepi64_si128(x, constants, 0x00);
+  return _mm_xor_si128(_mm_xor_si128(high, low), next);
+}
+
 // Carry-less multiplication folds the data 16 bytes at a time (the method of Intel's "Fast CRC
 // Computation for Generic Polynomials Using PCLMULQDQ"): with the bytes read most significant first,
 // the 128 bits so far are worth, modulo P, their high half times x^192 plus their low half times x^128
-// once the next 16 bytes are appended. What is left in the 128 bits at the end goes through the tables
-// from a zero register. The register's start value is the same as XORing it into the first 4 bytes.
+// once the next 16 bytes are appended. Four such registers over neighbouring 16-byte blocks move on
+// 64 bytes at a time (x^576, x^512), so that the multiplications overlap instead of waiting on each
+// other; at the end they fold into one. What is left in the 128 bits at the end goes through the
+// tables from a zero register. The register's start value is the same as XORing it into the first
+// 4 bytes.
 __attribute__((target("pclmul,ssse3"))) std::uint32_t updateByFolding(std::uint32_t crc,
                                                                       const std::uint8_t* p, std::size_t n) {
-  const __m128i constants =
-      _mm_set_epi64x(static_cast<long long>(kXPower192), static_cast<long long>(kXPower128));
+  const __m128i by16 = _mm_set_epi64x(static_cast<long long>(kXPower192), static_cast<long long>(kXPower128));
+  const __m128i by64 = _mm_set_epi64x(static_cast<long long>(kXPower576), static_cast<long long>(kXPower512));
   __m128i x = _mm_xor_si128(load(p), _mm_set_epi32(static_cast<int>(crc), 0, 0, 0));
   p += 16;
   n -= 16;
-  for (; n >= 16; n -= 16, p += 16) {
-    const __m128i high = _mm_clmulepi64_si128(x, constants, 0x11);
-    const __m128i low = _mm_clmulepi64_si128(x, constants, 0x00);
-    x = _mm_xor_si128(_mm_xor_si128(high, low), load(p));
+  if (n >= 48 + 64) {
+    __m128i lanes[4] = {x, load(p), load(p + 16), load(p + 32)};
+    p += 48;
+    n -= 48;
+    for (; n >= 64; n -= 64, p += 64)
+      for (int i = 0; i < 4; ++i) lanes[i] = fold(lanes[i], by64, load(p + 16 * i));
+    x = fold(fold(fold(lanes[0], by16, lanes[1]), by16, lanes[2]), by16, lanes[3]);
   }
+  for (; n >= 16; n -= 16, p += 16) x = fold(x, by16, load(p));
   alignas(16) std::uint8_t rest[16];
   _mm_store_si128(reinterpret_cast<__m128i*>(rest), reversedBytes(x));
   return updateByTables(updateByTables(0, rest, sizeof rest), p, n);

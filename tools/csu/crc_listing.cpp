@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/codepage.h"
 #include "tools/csu/crc24.h"
 
 namespace corvalis::csu {
@@ -54,7 +55,6 @@ CsuArguments parseCsuArguments(const std::vector<std::string>& args) {
 std::optional<std::uint32_t> fileCrc(const std::filesystem::path& host) {
   const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   // One buffer for every file of a run: a fresh one per file would be zeroed (or mapped) each time,
   // which costs more than the CRC of a small file.
   static constexpr std::size_t kBlock = 1 << 16;
@@ -82,14 +82,24 @@ CrcListing listCrcs(const platform::FileSystem& files, const std::vector<std::st
   for (const std::string& path : paths) {
     const std::string folder = folderAsGiven(files, path);
     platform::WinError error = platform::kErrorSuccess;
-    const std::vector<platform::FindData> found = files.find(path, &error);
+    const std::vector<platform::FindData> found =
+        files.find(path, &error, platform::FileSystem::FindDetail::NamesOnly);
+    // The files found sit in one folder: it is resolved once, and each file opened by its name there
+    // rather than walked from the drive's root again (a run checks thousands of files).
+    // (Joined as text: a path object would split itself into components for every file.)
+    const std::filesystem::path folderHost = files.resolve(folder + "\\").host;
+    const std::string hostFolder = folderHost.empty() ? std::string() : folderHost.native() + "/";
     bool anyFile = false;
     for (const platform::FindData& entry : found) {
       if (entry.attributes & platform::kAttrDirectory) continue;
       anyFile = true;
       const std::string windowsPath = folder + "\\" + entry.name;
-      const std::filesystem::path host = files.hostPathForReading(windowsPath);
-      const auto crc = host.empty() ? std::nullopt : fileCrc(host);
+      auto crc = hostFolder.empty() ? std::nullopt : fileCrc(hostFolder + platform::ansiToUtf8(entry.name));
+      // A name that does not convert back to its host spelling is found the long way.
+      if (!crc) {
+        const std::filesystem::path host = files.hostPathForReading(windowsPath);
+        if (!host.empty()) crc = fileCrc(host);
+      }
       if (!crc) {
         listing.problems.push_back(windowsPath + ": the file cannot be read");
         continue;

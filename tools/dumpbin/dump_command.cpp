@@ -1,7 +1,5 @@
 #include "tools/dumpbin/dump_command.h"
 
-#include <unistd.h>
-
 #include <iostream>
 
 #include "pe/byte_source.h"
@@ -20,20 +18,6 @@ std::optional<std::string> missingCompanion(const platform::FileSystem& files, c
     if (attributes == platform::kInvalidAttributes || (attributes & platform::kAttrDirectory)) return name;
   }
   return std::nullopt;
-}
-
-// Written beside the target and renamed onto it, so a reader never meets half a dump.
-platform::WinError writeOutput(platform::FileSystem& files, const std::string& output,
-                               const std::string& text) {
-  const std::string full = files.fullPathName(output);
-  const auto slash = full.find_last_of('\\');
-  const std::string temporary =
-      tools::joinWindowsPath(full.substr(0, slash), "~dmp" + std::to_string(::getpid()) + ".tmp");
-  if (const platform::WinError error = files.writeFile(temporary, text); error != platform::kErrorSuccess)
-    return error;
-  const platform::WinError error = files.moveFile(temporary, full, true);
-  if (error != platform::kErrorSuccess) files.deleteFile(temporary);
-  return error;
 }
 
 }  // namespace
@@ -91,7 +75,8 @@ int runDumpbin(tools::ToolRun& run, bool startedAsMachineProgram) {
     std::cout << text << std::flush;
     return 0;
   }
-  if (writeOutput(files, request->output, text) != platform::kErrorSuccess)
+  // The caller reads the dump once we have ended, so it is written straight to its place.
+  if (files.writeFile(request->output, text) != platform::kErrorSuccess)
     return run.fail("cannot write " + request->output);
   return 0;
 }

@@ -35,7 +35,9 @@ TEST(Crc24, TableStepsAgreeWithTheDefinitionForEveryLengthAndSplit) {
   std::mt19937 random(7);
   std::string data(4099, '\0');
   for (char& c : data) c = static_cast<char>(random());
-  for (std::size_t length : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 63u, 64u, 65u, 255u, 1000u, 4099u}) {
+  // Around the table/folding threshold (64) and the four-register one (128), and long runs.
+  for (std::size_t length : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 63u, 64u, 65u, 127u, 128u, 129u, 191u, 192u, 193u,
+                             255u, 1000u, 4099u}) {
     const std::string_view part(data.data(), length);
     EXPECT_EQ(crcOf(part), crc24BitByBit(part)) << length;
     Crc24 split;  // fed in two uneven pieces
