@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -141,6 +142,39 @@ void winedumpOverAll(benchmark::State& state, const char* section) {
   state.counters["files"] = kPeFiles;
 }
 
+// Both dumpers file by file in turn, each timed on its own: on a shared virtual machine the cost of
+// starting a process drifts by more than the difference between the two, and taking turns puts the
+// same drift on both. Counters: each one's milliseconds for all files, and ours over theirs.
+void dumpersInTurn(benchmark::State& state, const char* option, const char* section) {
+  const auto tool = winedump();
+  if (!tool) {
+    state.SkipWithError("winedump is not installed (Debian package wine64-tools)");
+    return;
+  }
+  const std::string dumpbin = ourTool("dumpbin");
+  auto& m = benchMachine();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration ours{}, theirs{};
+  for (auto _ : state) {
+    for (int i = 0; i < kPeFiles; ++i) {
+      const auto start = Clock::now();
+      if (spawnAndWait(dumpbin, {"/OUT:C:\\Bench\\dump.tmp", option, m.peWindows[i]}) != 0)
+        state.SkipWithError("dumpbin failed");
+      const auto middle = Clock::now();
+      if (spawnAndWait(*tool, {"-j", section, m.peHosts[i].string()}) != 0)
+        state.SkipWithError("winedump failed");
+      ours += middle - start;
+      theirs += Clock::now() - middle;
+    }
+  }
+  const auto perIteration = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+  };
+  state.counters["dumpbin_ms"] = perIteration(ours);
+  state.counters["winedump_ms"] = perIteration(theirs);
+  state.counters["ratio"] = perIteration(ours) / perIteration(theirs);
+}
+
 void BM_DumpbinImports(benchmark::State& state) { dumpbinOverAll(state, "/IMPORTS"); }
 void BM_WinedumpImport(benchmark::State& state) { winedumpOverAll(state, "import"); }
 void BM_DumpbinExports(benchmark::State& state) { dumpbinOverAll(state, "/EXPORTS"); }
@@ -162,6 +196,11 @@ void BM_CksumFolder(benchmark::State& state) {
   state.counters["files"] = kCrcFiles;
 }
 
+void BM_ImportsInTurn(benchmark::State& state) { dumpersInTurn(state, "/IMPORTS", "import"); }
+void BM_ExportsInTurn(benchmark::State& state) { dumpersInTurn(state, "/EXPORTS", "export"); }
+
+BENCHMARK(BM_ImportsInTurn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ExportsInTurn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_DumpbinImports)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_WinedumpImport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_DumpbinExports)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -501,7 +501,11 @@ WinError FileSystem::setTimes(std::string_view path, std::optional<FileTime> cre
 }
 
 bool FileSystem::inUse(std::string_view path) const {
-  const Walk w = walk(path);
+  if (processes_.processes().empty()) return false;
+  return loadedByAProgram(walk(path));
+}
+
+bool FileSystem::loadedByAProgram(const Walk& w) const {
   if (w.error != kErrorSuccess || !w.exists || w.isFolder) return false;
   const std::string real = w.windowsPath();
   for (const auto& p : processes_.processes()) {
@@ -521,7 +525,7 @@ WinError FileSystem::checkWritable(const Walk& w) const {
   if (!w.exists || w.isFolder) return kErrorSuccess;
   const auto stored = storedAttributes(w.host);
   if (stored && (*stored & kAttrReadOnly)) return kErrorAccessDenied;
-  if (inUse(w.windowsPath())) return kErrorSharingViolation;
+  if (loadedByAProgram(w)) return kErrorSharingViolation;
   return kErrorSuccess;
 }
 

@@ -169,6 +169,7 @@ class FileSystem {
   std::optional<FindData> findDataOf(const Walk& w) const;
   FindData dataOf(const std::filesystem::path& host, const FolderEntry& entry) const;
   WinError checkWritable(const Walk& w) const;
+  bool loadedByAProgram(const Walk& w) const;
   WinError writeHost(const std::filesystem::path& host, std::string_view data, bool append);
   void forgetFolderOf(const std::filesystem::path& host) const;
   const std::filesystem::path* canonicalRoot(char letter) const;

@@ -14,8 +14,8 @@ constexpr const char* kCompanions[] = {"Link.exe", "mspdb60.dll"};
 
 std::optional<std::string> missingCompanion(const platform::FileSystem& files, const std::string& folder) {
   for (const char* name : kCompanions) {
-    const std::uint32_t attributes = files.attributes(tools::joinWindowsPath(folder, name));
-    if (attributes == platform::kInvalidAttributes || (attributes & platform::kAttrDirectory)) return name;
+    const platform::ResolvedPath companion = files.resolve(tools::joinWindowsPath(folder, name));
+    if (companion.error != platform::kErrorSuccess || !companion.exists || companion.isFolder) return name;
   }
   return std::nullopt;
 }
