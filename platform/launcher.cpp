@@ -304,6 +304,10 @@ WinError Launcher::start(const StartRequest& request, std::uint32_t& processId) 
   posix_spawn_file_actions_addchdir_np(&actions, folder.host.c_str());
   if (request.standardOutput >= 0)
     posix_spawn_file_actions_adddup2(&actions, request.standardOutput, STDOUT_FILENO);
+  else if (request.windowStyle == kSwHide)
+    // A console program started hidden writes into a console nobody sees. Its standard error stays
+    // with ours: the tools' one-line reasons for failing are worth seeing.
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   // A child starts as a freshly started program would: no blocked signals, SIGPIPE at its default.
   sigset_t none, defaults;
   sigemptyset(&none);

@@ -1,6 +1,8 @@
 #include "platform/launcher.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -154,6 +156,31 @@ TEST_F(LauncherTest, AnUnquotedPathWithBlanksIsTriedUpToEachBlank) {
   EXPECT_EQ(report("C:\\WINNT")["CORVALIS_MODULE"], "C:\\Program.exe");
   EXPECT_EQ(report("C:\\WINNT")["arg1"], "Files\\Corvalis\\Probe.exe");
   EXPECT_EQ(report("C:\\WINNT")["arg2"], "x");
+}
+
+TEST_F(LauncherTest, AHiddenConsoleProgramsOutputIsSeenByNobody) {
+  installProbe(std::string(kAppFolder) + "\\Probe.exe");
+  StartRequest request;
+  request.startingProgramFolder = kAppFolder;
+  // Our own standard output goes to a file while the two children run.
+  const fs::path captured = machine_.folder() / "stdout.txt";
+  std::cout.flush();
+  const int saved = ::dup(STDOUT_FILENO);
+  const int file = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::dup2(file, STDOUT_FILENO);
+  ::close(file);
+  request.commandLine = "probe.exe print=hidden";
+  request.windowStyle = kSwHide;
+  const auto hiddenExit = run(request);
+  request.commandLine = "probe.exe print=shown";
+  request.windowStyle = kSwNormal;
+  const auto shownExit = run(request);
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  EXPECT_EQ(hiddenExit, 0u);
+  EXPECT_EQ(shownExit, 0u);
+  std::ifstream in(captured, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "shown\r\n");
 }
 
 TEST_F(LauncherTest, BatchFileRedirectsOutputIntoTheMachine) {
