@@ -27,7 +27,9 @@ bool addMembers(const platform::FileSystem& files, const std::string& arg,
   std::vector<std::string> paths;
   if (platform::hasWildcards(cabinet::bareEntryName(arg))) {
     const std::string folder = cabinet::folderOf(files, arg);
-    for (const platform::FindData& found : files.find(files.fullPathName(arg)))
+    const auto matches =
+        files.find(files.fullPathName(arg), nullptr, platform::FileSystem::FindDetail::NamesOnly);
+    for (const platform::FindData& found : matches)
       if (!(found.attributes & platform::kAttrDirectory))
         paths.push_back(joinWindowsPath(folder, found.name));
     if (paths.empty()) {
@@ -40,7 +42,7 @@ bool addMembers(const platform::FileSystem& files, const std::string& arg,
   for (const std::string& path : paths) {
     const auto file = cabinet::sourceFile(files, path, why);
     if (!file) return false;
-    if (files.resolve(file->windowsPath).host == cabinetHost || !seen.insert(file->host).second) continue;
+    if (file->host == cabinetHost || !seen.insert(file->host).second) continue;
     members.push_back({file->host, cabinet::bareEntryName(file->windowsPath)});
   }
   return true;

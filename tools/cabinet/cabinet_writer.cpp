@@ -68,18 +68,23 @@ bool writeCabinet(const std::vector<CabinetMember>& members, const std::filesyst
   OutputFile output(dest);
   if (!output.create(error)) return false;
   Ref<GFile> target(g_file_new_for_path(output.temporaryPath().c_str()));
-  Ref<GFileOutputStream> stream(
-      g_file_replace(target.get(), nullptr, FALSE, G_FILE_CREATE_NONE, nullptr, &failure));
+  // The temporary file is new and empty and is written in place: replacing it would have the library
+  // write yet another file and rename it over ours, which ext4 makes wait for the data.
+  Ref<GFileIOStream> file(g_file_open_readwrite(target.get(), nullptr, &failure));
+  // The library writes the cabinet a few bytes at a time; a buffer makes those few large writes.
+  Ref<GOutputStream> stream(file.get() ? g_buffered_output_stream_new_sized(
+                                             g_io_stream_get_output_stream(G_IO_STREAM(file.get())), 1 << 16)
+                                       : nullptr);
   if (!stream.get()) {
     error = "cannot write the cabinet: " + takeMessage(failure);
     return false;
   }
-  if (!gcab_cabinet_write_simple(cabinet.get(), G_OUTPUT_STREAM(stream.get()), nullptr, nullptr, nullptr,
-                                 &failure)) {
+  if (!gcab_cabinet_write_simple(cabinet.get(), stream.get(), nullptr, nullptr, nullptr, &failure)) {
     error = "cannot write the cabinet: " + takeMessage(failure);
     return false;
   }
-  if (!g_output_stream_close(G_OUTPUT_STREAM(stream.get()), nullptr, &failure)) {
+  if (!g_output_stream_close(stream.get(), nullptr, &failure) ||
+      !g_io_stream_close(G_IO_STREAM(file.get()), nullptr, &failure)) {
     error = "cannot write the cabinet: " + takeMessage(failure);
     return false;
   }

@@ -31,14 +31,7 @@ std::optional<MachineFile> sourceFile(const platform::FileSystem& files, std::st
     why = "cannot find " + std::string(path);
     return std::nullopt;
   }
-  // A program installed as a link is read where the link leads.
-  platform::WinError error = platform::kErrorSuccess;
-  const auto host = files.hostPathForReading(file->windowsPath, &error);
-  if (host.empty()) {
-    why = "cannot open " + std::string(path);
-    return std::nullopt;
-  }
-  file->host = host;
+  // A program installed as a link is read where the link leads: opening the host path follows it.
   return file;
 }
 
