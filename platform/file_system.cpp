@@ -304,8 +304,13 @@ std::optional<std::string> FileSystem::windowsPathOf(const fs::path& host) const
   return std::nullopt;
 }
 
-std::optional<std::string> FileSystem::shortPathName(std::string_view path, WinError* error) const {
-  const Walk w = walk(path, false, Aliases::Needed);
+namespace {
+
+// The walked path again from the drive as the caller wrote it, each component spelled as `nameOf`
+// picks; the separator the caller ended with stays. A path that does not exist has no such form.
+// The walk comes in as a template parameter: its type is private to FileSystem and cannot be named here.
+template <typename WalkOfPath, typename NameOf>
+std::optional<std::string> rewrittenPath(const WalkOfPath& w, WinError* error, NameOf nameOf) {
   WinError e = w.error;
   if (e == kErrorSuccess && !w.exists) e = kErrorFileNotFound;
   if (error) *error = e;
@@ -313,28 +318,29 @@ std::optional<std::string> FileSystem::shortPathName(std::string_view path, WinE
   std::string out = w.driveAsGiven + "\\";
   for (std::size_t i = 0; i < w.given.size(); ++i) {
     if (i > 0) out += '\\';
-    out += w.shortNames[i].empty() ? w.given[i] : w.shortNames[i];
+    out += nameOf(i);
   }
   if (w.trailingSeparator && !w.given.empty()) out += '\\';
   return out;
 }
 
+}  // namespace
+
+std::optional<std::string> FileSystem::shortPathName(std::string_view path, WinError* error) const {
+  const Walk w = walk(path, false, Aliases::Needed);
+  return rewrittenPath(w, error, [&w](std::size_t i) -> const std::string& {
+    return w.shortNames[i].empty() ? w.given[i] : w.shortNames[i];
+  });
+}
+
 std::optional<std::string> FileSystem::longPathName(std::string_view path, WinError* error) const {
   const Walk w = walk(path, false, Aliases::Needed);
-  WinError e = w.error;
-  if (e == kErrorSuccess && !w.exists) e = kErrorFileNotFound;
-  if (error) *error = e;
-  if (e != kErrorSuccess) return std::nullopt;
-  std::string out = w.driveAsGiven + "\\";
-  for (std::size_t i = 0; i < w.given.size(); ++i) {
-    if (i > 0) out += '\\';
+  return rewrittenPath(w, error, [&w](std::size_t i) -> const std::string& {
     // A component named by its alias becomes the long name; one named by its long name stays as given.
     const bool byAlias = !w.shortNames[i].empty() && ansiUpper(w.given[i]) == w.shortNames[i] &&
                          !ansiEqualNoCase(w.given[i], w.real[i]);
-    out += byAlias ? w.real[i] : w.given[i];
-  }
-  if (w.trailingSeparator && !w.given.empty()) out += '\\';
-  return out;
+    return byAlias ? w.real[i] : w.given[i];
+  });
 }
 
 FindData FileSystem::dataOf(const fs::path& host, const FolderEntry& entry) const {
