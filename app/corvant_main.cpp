@@ -102,9 +102,7 @@ int main(int argc, char** argv) {
   qt::QtEvents events;
   app::SessionOptions options;
   options.commandLine = commandLineOf(argc, argv);
-  options.makeDemoMachine = [](const std::filesystem::path& folder, std::string& error) {
-    return setup::createDemoMachineWhenMissing(folder, error) != setup::FirstUse::Failed;
-  };
+  options.makeDemoMachine = setup::demoMachineOnFirstUse;
   std::string error;
   std::string notice;
   auto session = app::CorvantSession::open(options, dialogs, events, error, &notice);

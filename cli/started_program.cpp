@@ -10,9 +10,7 @@ std::unique_ptr<app::CorvantSession> startCorvant(CliContext& context, const Glo
                                                   ui::Dialogs& dialogs, ui::Events& events) {
   app::SessionOptions options;
   if (!global.machine.empty()) options.machineFolder = context.machineFolder();
-  options.makeDemoMachine = [](const std::filesystem::path& folder, std::string& error) {
-    return setup::createDemoMachineWhenMissing(folder, error) != setup::FirstUse::Failed;
-  };
+  options.makeDemoMachine = setup::demoMachineOnFirstUse;
   std::string error;
   std::string notice;
   auto session = app::CorvantSession::open(options, dialogs, events, error, &notice);

@@ -67,4 +67,8 @@ FirstUse createDemoMachineWhenMissing(const fs::path& folder, std::string& error
   return buildDemoMachine(folder, DemoOptions{}, report, error) ? FirstUse::Created : FirstUse::Failed;
 }
 
+bool demoMachineOnFirstUse(const fs::path& folder, std::string& error) {
+  return createDemoMachineWhenMissing(folder, error) != FirstUse::Failed;
+}
+
 }  // namespace corvalis::setup

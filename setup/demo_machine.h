@@ -39,6 +39,9 @@ bool buildDemoMachine(const std::filesystem::path& folder, const DemoOptions& op
 // First use: when `folder` holds no machine.ini, builds the small demo machine there.
 enum class FirstUse { Present, Created, Failed };
 FirstUse createDemoMachineWhenMissing(const std::filesystem::path& folder, std::string& error);
+// The same as the maker a program gives its session: true when `folder` holds a machine now, false
+// with an error when building it failed. The session says where a machine was made.
+bool demoMachineOnFirstUse(const std::filesystem::path& folder, std::string& error);
 
 namespace demo {
 bool writeRegistry(platform::Registry& registry, const platform::MachineDescription& machine,
