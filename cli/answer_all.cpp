@@ -16,4 +16,18 @@ std::optional<std::string> AnswerAll::inputBox(std::string_view prompt, std::str
 
 std::optional<ui::OpenFileResult> AnswerAll::openFile(const ui::OpenFileRequest&) { return std::nullopt; }
 
+void addAnswerFlags(CLI::App& command, AnswerFlags& flags, const std::string& questions,
+                    CLI::Option* answeredOtherwise) {
+  auto* yes = command.add_flag("--yes", flags.yes, "Answer Yes to " + questions);
+  auto* no = command.add_flag("--no", flags.no, "Answer No to " + questions);
+  yes->excludes(no);
+  if (answeredOtherwise) answeredOtherwise->excludes(yes)->excludes(no);
+}
+
+std::unique_ptr<ui::Dialogs> answerAllFor(const AnswerFlags& flags, std::ostream& log) {
+  if (flags.yes) return std::make_unique<AnswerAll>(ui::MsgResult::Yes, log);
+  if (flags.no) return std::make_unique<AnswerAll>(ui::MsgResult::No, log);
+  return nullptr;
+}
+
 }  // namespace corvalis::cli

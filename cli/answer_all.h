@@ -2,6 +2,8 @@
 // Dialogs for --yes and --no: every question gets the same answer, Yes (or No) where the box offers
 // it, else its default button; an input box takes its default text and the file dialog is
 // cancelled. Each question and the answer taken are written to the log stream.
+#include <CLI/CLI.hpp>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -23,5 +25,20 @@ class AnswerAll : public ui::Dialogs {
   ui::MsgResult answer_;
   std::ostream& log_;
 };
+
+// The --yes and --no of a verb that runs the program's questions.
+struct AnswerFlags {
+  bool yes = false;
+  bool no = false;
+};
+
+// Adds --yes and --no to the verb, each excluding the other and `answeredOtherwise` (an option that
+// answers the questions another way) when given. `questions` says in their help which questions
+// they answer, e.g. "every question".
+void addAnswerFlags(CLI::App& command, AnswerFlags& flags, const std::string& questions,
+                    CLI::Option* answeredOtherwise = nullptr);
+
+// The dialogs the flags ask for, writing to `log`; nullptr when neither flag was given.
+std::unique_ptr<ui::Dialogs> answerAllFor(const AnswerFlags& flags, std::ostream& log);
 
 }  // namespace corvalis::cli

@@ -21,8 +21,7 @@ struct CheckOptions {
   std::string against;  // "", "original" or "saved"
   std::string report;   // host path for a copy of the rows
   std::string answers;
-  bool yes = false;
-  bool no = false;
+  AnswerFlags answerAll;
 };
 
 // The two comparison questions answered from --against; every other question goes on to `rest`.
@@ -51,8 +50,7 @@ class ComparisonChoice : public ui::Dialogs {
 
 // The dialogs the options ask for; nullptr when the answers file cannot be read.
 std::unique_ptr<ui::Dialogs> chooseDialogs(const CheckOptions& o, CliContext& context) {
-  if (o.yes) return std::make_unique<AnswerAll>(ui::MsgResult::Yes, context.err);
-  if (o.no) return std::make_unique<AnswerAll>(ui::MsgResult::No, context.err);
+  if (auto all = answerAllFor(o.answerAll, context.err)) return all;
   if (o.answers.empty()) return nullptr;
   auto answers = ui::ScriptedDialogs::readAnswers(o.answers);
   if (!answers) {
@@ -113,10 +111,7 @@ void addCheckCommand(CLI::App& app, CliContext& context, const GlobalOptions& gl
   command->add_option("--report", o->report, "Also write the rows to this file, one a line");
   auto* answers =
       command->add_option("--answers", o->answers, "Answers file: one answer a line, in the order asked");
-  auto* yes = command->add_flag("--yes", o->yes, "Answer Yes to every other question");
-  auto* no = command->add_flag("--no", o->no, "Answer No to every other question");
-  answers->excludes(yes)->excludes(no);
-  yes->excludes(no);
+  addAnswerFlags(*command, o->answerAll, "every other question", answers);
   command->callback([&context, &global, &exitCode, o] { exitCode = check(*o, context, global); });
 }
 

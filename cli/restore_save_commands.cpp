@@ -20,21 +20,14 @@ constexpr int kRestoreUsingLastSaveFile = 2;
 struct ActionOptions {
   std::vector<std::string> names;
   std::string from = "windows";  // restore: "windows" or "saved"
-  bool yes = false;
-  bool no = false;
+  AnswerFlags answerAll;
 };
-
-std::unique_ptr<ui::Dialogs> answerAllFor(const ActionOptions& o, CliContext& context) {
-  if (o.yes) return std::make_unique<AnswerAll>(ui::MsgResult::Yes, context.err);
-  if (o.no) return std::make_unique<AnswerAll>(ui::MsgResult::No, context.err);
-  return nullptr;
-}
 
 // Starts Corvant on the machine and runs the action on its main window; the action's exit code, or
 // kExitUsage when there is no machine or start-up ended the program.
 int withStartedProgram(const ActionOptions& o, CliContext& context, const GlobalOptions& global,
                        const std::function<int(app::Form1&)>& action) {
-  std::unique_ptr<ui::Dialogs> own = answerAllFor(o, context);
+  std::unique_ptr<ui::Dialogs> own = answerAllFor(o.answerAll, context.err);
   ui::Dialogs& dialogs = own ? *own : context.dialogs();
   ui::NoEvents events;
   auto session = startCorvant(context, global, dialogs, events);
@@ -72,12 +65,6 @@ int save(const ActionOptions& o, app::Form1& form) {
   return saving.saved() ? kExitOk : kExitNotDone;
 }
 
-void addAnswerFlags(CLI::App* command, ActionOptions& o) {
-  auto* yes = command->add_flag("--yes", o.yes, "Answer Yes to every question");
-  auto* no = command->add_flag("--no", o.no, "Answer No to every question");
-  yes->excludes(no);
-}
-
 }  // namespace
 
 void addRestoreSaveCommands(CLI::App& app, CliContext& context, const GlobalOptions& global, int& exitCode) {
@@ -91,7 +78,7 @@ void addRestoreSaveCommands(CLI::App& app, CliContext& context, const GlobalOpti
       ->expected(1);
   restoreCommand->add_option("--from", r->from, "windows (installation files) or saved (Lodata.cab)")
       ->check(CLI::IsMember({"windows", "saved"}));
-  addAnswerFlags(restoreCommand, *r);
+  addAnswerFlags(*restoreCommand, r->answerAll, "every question");
   restoreCommand->callback([&context, &global, &exitCode, r] {
     exitCode = withStartedProgram(*r, context, global, [r](app::Form1& form) { return restore(*r, form); });
   });
@@ -102,7 +89,7 @@ void addRestoreSaveCommands(CLI::App& app, CliContext& context, const GlobalOpti
       "Save These Files: pack the named system files into Lodata.cab and rewrite Lodata.sfc (exit 0 saved, "
       "1 not saved, 2 error)");
   saveCommand->add_option("names", s->names, "The changed files to save, as the list names them")->required();
-  addAnswerFlags(saveCommand, *s);
+  addAnswerFlags(*saveCommand, s->answerAll, "every question");
   saveCommand->callback([&context, &global, &exitCode, s] {
     exitCode = withStartedProgram(*s, context, global, [s](app::Form1& form) { return save(*s, form); });
   });
