@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "platform/codepage.h"
 #include "platform/registry.h"
@@ -145,6 +147,9 @@ bool splitKey(const std::string& key, HKey& root, std::string& subKey, std::ostr
 
 std::string valueLabel(const std::string& name) { return name.empty() ? "(Default)" : name; }
 
+// The value a command-line name stands for: "@" is the key's default value, whose name is empty.
+std::string valueNamed(const std::string& text) { return text == "@" ? "" : text; }
+
 // A key named on the command line: the machine's registry, the root and the path under it.
 struct NamedKey {
   Registry* registry = nullptr;
@@ -161,26 +166,28 @@ int nameKey(CliContext& context, const std::string& keyText, NamedKey& named) {
   return kExitOk;
 }
 
-// Opens a key that must exist; false after saying it does not.
-bool openExisting(CliContext& context, const std::string& keyText, const NamedKey& named, HKey& key) {
-  if (named.registry->openKey(named.root, named.subKey, key) == kErrorSuccess) return true;
+// Opens a key that must exist; nothing after saying it does not.
+std::optional<RegKeyHandle> openExisting(CliContext& context, const std::string& keyText,
+                                         const NamedKey& named) {
+  HKey key = 0;
+  if (named.registry->openKey(named.root, named.subKey, key) == kErrorSuccess)
+    return RegKeyHandle(*named.registry, key);
   context.err << "corvalis: " << keyText << ": no such key\n";
-  return false;
+  return std::nullopt;
 }
 
 int query(CliContext& context, const std::string& keyText, const std::optional<std::string>& valueName) {
   NamedKey named;
   if (const int rc = nameKey(context, keyText, named); rc != kExitOk) return rc;
-  auto& reg = *named.registry;
-  const HKey root = named.root;
-  const std::string& subKey = named.subKey;
-  HKey key = 0;
-  if (!openExisting(context, keyText, named, key)) return kExitFailed;
-  RegKeyHandle handle(reg, key);
+  const auto opened = openExisting(context, keyText, named);
+  if (!opened) return kExitFailed;
+  Registry& reg = *named.registry;
+  const HKey key = opened->get();
   // Shown under the root as the user named it (HKEY_CURRENT_USER, not HKEY_USERS\<user>).
-  const std::string path = std::string(rootName(root)) + (subKey.empty() ? "" : "\\" + subKey);
+  const std::string path =
+      std::string(rootName(named.root)) + (named.subKey.empty() ? "" : "\\" + named.subKey);
   if (valueName) {
-    const std::string name = *valueName == "@" ? "" : *valueName;
+    const std::string name = valueNamed(*valueName);
     std::uint32_t type = 0;
     std::string data;
     if (reg.queryValue(key, name, &type, &data) != kErrorSuccess) {
@@ -217,17 +224,14 @@ int set(CliContext& context, const std::string& keyText, const std::string& valu
   }
   NamedKey named;
   if (const int rc = nameKey(context, keyText, named); rc != kExitOk) return rc;
-  auto& reg = *named.registry;
-  const HKey root = named.root;
-  const std::string& subKey = named.subKey;
+  Registry& reg = *named.registry;
   HKey key = 0;
-  if (const auto rc = reg.createKey(root, subKey, key); rc != kErrorSuccess) {
+  if (const auto rc = reg.createKey(named.root, named.subKey, key); rc != kErrorSuccess) {
     context.err << "corvalis: " << keyText << ": cannot create the key (error " << rc << ")\n";
     return kExitFailed;
   }
   RegKeyHandle handle(reg, key);
-  if (const auto rc = reg.setValue(key, valueName == "@" ? "" : valueName, *type, bytes);
-      rc != kErrorSuccess) {
+  if (const auto rc = reg.setValue(key, valueNamed(valueName), *type, bytes); rc != kErrorSuccess) {
     context.err << "corvalis: cannot set " << valueName << " (error " << rc << ")\n";
     return kExitFailed;
   }
@@ -237,24 +241,21 @@ int set(CliContext& context, const std::string& keyText, const std::string& valu
 int remove(CliContext& context, const std::string& keyText, const std::optional<std::string>& valueName) {
   NamedKey named;
   if (const int rc = nameKey(context, keyText, named); rc != kExitOk) return rc;
-  auto& reg = *named.registry;
-  const HKey root = named.root;
-  const std::string& subKey = named.subKey;
+  Registry& reg = *named.registry;
   if (!valueName) {
-    if (subKey.empty()) {
+    if (named.subKey.empty()) {
       context.err << "corvalis: a root key cannot be deleted\n";
       return kExitUsage;
     }
-    if (const auto rc = reg.deleteTree(root, subKey); rc != kErrorSuccess) {
+    if (const auto rc = reg.deleteTree(named.root, named.subKey); rc != kErrorSuccess) {
       context.err << "corvalis: " << keyText << ": cannot delete (error " << rc << ")\n";
       return kExitFailed;
     }
     return kExitOk;
   }
-  HKey key = 0;
-  if (!openExisting(context, keyText, named, key)) return kExitFailed;
-  RegKeyHandle handle(reg, key);
-  if (const auto rc = reg.deleteValue(key, *valueName == "@" ? "" : *valueName); rc != kErrorSuccess) {
+  const auto opened = openExisting(context, keyText, named);
+  if (!opened) return kExitFailed;
+  if (const auto rc = reg.deleteValue(opened->get(), valueNamed(*valueName)); rc != kErrorSuccess) {
     context.err << "corvalis: " << keyText << ": no value " << *valueName << "\n";
     return kExitFailed;
   }
