@@ -8,11 +8,15 @@
 
 namespace corvalis::app {
 
-std::string LastWriteDateText(support::System& sys, std::string_view path) {
+std::string LastWriteDateText(support::System& sys, const platform::RegionalSettings& regional,
+                              std::string_view path) {
   const auto data = sys.platform().files().stat(path);
   if (!data) return {};
-  const auto regional = platform::RegionalSettings::read(sys.platform().registry());
   return regional.shortDate(platform::localTimeOf(data->lastWriteTime));
+}
+
+std::string LastWriteDateText(support::System& sys, std::string_view path) {
+  return LastWriteDateText(sys, platform::RegionalSettings::read(sys.platform().registry()), path);
 }
 
 void StartWithoutWaiting(support::System& sys, std::string_view commandLine, int windowStyle) {

@@ -3,11 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/regional.h"
 #include "support/system.h"
 
 namespace corvalis::app {
 
-// The date part of a file's last-write time in the user's short date format; "" when it is missing.
+// The date part of a file's last-write time in local time, in the short date format of `regional`;
+// "" when the file is missing.
+std::string LastWriteDateText(support::System& sys, const platform::RegionalSettings& regional,
+                              std::string_view path);
+// The same in the user's short date format, read for this one file.
 std::string LastWriteDateText(support::System& sys, std::string_view path);
 
 // Starts a command line and returns at once: the program runs beside ours and is not waited for.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/startup_shared.h"
 #include "platform/file_time.h"
 
 namespace corvalis::database {
@@ -9,10 +10,10 @@ namespace corvalis::database {
 FileDateReader::FileDateReader(support::System& sys)
     : sys_(sys), regional_(platform::RegionalSettings::read(sys.platform().registry())) {}
 
+// The main window's "last saved" dates are the same text; it is worked out in the app library, which
+// this one builds on.
 std::string FileDateReader::operator()(std::string_view path) const {
-  const auto data = sys_.platform().files().stat(path);
-  if (!data) return {};
-  return regional_.shortDate(platform::localTimeOf(data->lastWriteTime));
+  return app::LastWriteDateText(sys_, regional_, path);
 }
 
 std::string FileDateReader::Today() const {
