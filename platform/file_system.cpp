@@ -212,7 +212,9 @@ FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildca
   }
   for (std::size_t i = 0; i < w.given.size(); ++i) {
     const bool last = i + 1 == w.given.size();
-    if (aliases == Aliases::NotNeeded) {
+    // A folder already read answers from memory; otherwise a name given exactly needs no listing.
+    auto listing = cache_.known(current);
+    if (!listing && aliases == Aliases::NotNeeded) {
       // A short-lived tool would otherwise read (and sort, and alias) a whole system folder to
       // open one file in it.
       if (const auto isFolder = exactEntryIsFolder(current, w.given[i]); isFolder && (last || *isFolder)) {
@@ -229,7 +231,7 @@ FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildca
         continue;
       }
     }
-    auto listing = cache_.listing(current);
+    if (!listing) listing = cache_.listing(current);
     if (!listing) {
       w.error = kErrorPathNotFound;
       return w;

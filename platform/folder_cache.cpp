@@ -102,17 +102,31 @@ std::shared_ptr<const FolderListing> readFolder(const fs::path& hostFolder) {
   return std::make_shared<const FolderListing>(std::move(entries));
 }
 
+std::shared_ptr<const FolderListing> FolderCache::stillValid(const std::string& hostFolder,
+                                                             const struct stat& st) const {
+  std::lock_guard lock(mutex_);
+  auto it = slots_.find(hostFolder);
+  if (it != slots_.end() && it->second.trusted && sameTime(it->second.modified, st.st_mtim) &&
+      it->second.inode == st.st_ino && it->second.device == st.st_dev)
+    return it->second.listing;
+  return nullptr;
+}
+
+std::shared_ptr<const FolderListing> FolderCache::known(const std::string& hostFolder) const {
+  {
+    std::lock_guard lock(mutex_);
+    if (!slots_.contains(hostFolder)) return nullptr;
+  }
+  struct stat st {};
+  if (::stat(hostFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  return stillValid(hostFolder, st);
+}
+
 std::shared_ptr<const FolderListing> FolderCache::listing(const std::string& hostFolder) const {
   struct stat st {};
   if (::stat(hostFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
   const std::string& key = hostFolder;
-  {
-    std::lock_guard lock(mutex_);
-    auto it = slots_.find(key);
-    if (it != slots_.end() && it->second.trusted && sameTime(it->second.modified, st.st_mtim) &&
-        it->second.inode == st.st_ino && it->second.device == st.st_dev)
-      return it->second.listing;
-  }
+  if (auto valid = stillValid(key, st)) return valid;
   std::timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   auto listing = readFolder(hostFolder);

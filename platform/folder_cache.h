@@ -3,6 +3,7 @@
 // aliases, in Windows' name order. Folders are read once and kept while the folder's modification
 // time (with nanoseconds) and inode stay the same, so a path lookup in a folder already seen costs a
 // hash look-up and one stat.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -54,6 +55,8 @@ class FolderCache {
  public:
   // The listing of a host folder; nullptr when it is not a readable folder.
   std::shared_ptr<const FolderListing> listing(const std::string& hostFolder) const;
+  // The listing only when one read before still holds (one stat); nullptr instead of reading it.
+  std::shared_ptr<const FolderListing> known(const std::string& hostFolder) const;
   // Drops what is known of a folder (after this program changed it).
   void forget(const std::string& hostFolder) const;
 
@@ -65,6 +68,9 @@ class FolderCache {
     dev_t device = 0;
     bool trusted = false;
   };
+  // The slot's listing when it still describes the folder whose stat is `st`.
+  std::shared_ptr<const FolderListing> stillValid(const std::string& hostFolder, const struct stat& st) const;
+
   mutable std::mutex mutex_;
   mutable std::unordered_map<std::string, Slot, TextHash, std::equal_to<>> slots_;
 };
