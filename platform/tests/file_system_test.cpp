@@ -88,6 +88,15 @@ TEST_F(FilesMachine, ShortNamesAndLongNamesFromShortOnes) {
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].shortName, "PROGRA~1");
   EXPECT_EQ(files_->find("C:\\WINNT")[0].shortName, "");
+  // Names only: the same names and aliases, and of the attributes only whether each is a folder.
+  put("Program Files/Common Files/Read Me.txt");
+  ASSERT_EQ(files_->setAttributes("C:\\Program Files\\Common Files\\Read Me.txt", kAttrHidden),
+            kErrorSuccess);
+  const auto names = files_->find("C:\\PROGRA~1\\COMMON~1\\*.*", nullptr, FileSystem::FindDetail::NamesOnly);
+  ASSERT_EQ(namesOf(names), (std::vector<std::string>{".", "..", "Read Me.txt", "setup.html"}));
+  EXPECT_EQ(names[2].shortName, "README~1.TXT");
+  EXPECT_EQ(names[2].attributes, kAttrNormal);
+  EXPECT_EQ(names[0].attributes & kAttrDirectory, kAttrDirectory);
 }
 
 TEST_F(FilesMachine, MasksSelectFilesAsWindowsDoes) {
