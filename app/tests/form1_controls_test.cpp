@@ -7,19 +7,16 @@
 #include <vector>
 
 #include "app/form1.h"
-#include "testkit/expecting_dialogs.h"
-#include "testkit/temp_machine.h"
+#include "testkit/window_machine.h"
 
 namespace corvalis::app {
 namespace {
 
-class Form1Controls : public ::testing::Test {
+// The window as built: nothing of start-up has run.
+class Form1Controls : public ::testing::Test, protected testkit::WindowMachine<> {
  protected:
-  testkit::TempMachine machine;
-  testkit::ExpectingDialogs dialogs;
-  ui::NoEvents events;
-  support::System sys{machine.platform(), dialogs, events};
-  Form1 form{sys, dialogs, events};
+  Form1Controls()
+      : WindowMachine(testkit::TempMachineOptions::defaultDescription(), testkit::Folders::LeftToStartUp) {}
 
   ui::Control& control(const std::string& id) {
     ui::Control* c = form.find(id);

@@ -1,11 +1,9 @@
 #pragma once
-// A temporary Windows 2000 machine with Corvant's main window over it, for the tests of the window
-// frame: the support routines, Form1 and the settings area, with every question checked.
+// Corvant's main window over a temporary Windows 2000 machine, with every question checked, for the
+// tests of the window frame; and the reports of the programs the window starts.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -13,13 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/form1.h"
-#include "app/settings.h"
-#include "platform/launcher.h"
-#include "support/system.h"
-#include "testkit/expecting_dialogs.h"
-#include "testkit/temp_machine.h"
-#include "ui/events.h"
+#include "testkit/window_machine.h"
 
 namespace corvalis::app::testing {
 
@@ -27,40 +19,8 @@ inline constexpr const char* kApp = "C:\\Program Files\\Corvalis";
 inline constexpr const char* kWindows = "C:\\WINNT";
 inline constexpr const char* kSystem = "C:\\WINNT\\system32";
 
-struct FrameMachine {
-  testkit::TempMachine machine;
-  testkit::ExpectingDialogs dialogs;
-  ui::NoEvents events;
-  support::System sys{machine.platform(), dialogs, events};
-  Form1 form{sys, dialogs, events};
-  Settings settings{machine.platform().registry()};
-
-  explicit FrameMachine(
-      platform::MachineDescription description = testkit::TempMachineOptions::defaultDescription())
-      : machine(testkit::TempMachineOptions{std::move(description), true}) {
-    sys.AppFolder = kApp;
-    sys.LoadWindowsFolder();
-    sys.LoadSystemFolder();
-    sys.DetectWindowsVersion();
-  }
-
-  // One of our built programs installed on the machine as Windows installs our tools: a link to it.
-  void install(const std::string& builtName, std::string_view windowsPath) {
-    const auto built = platform::findCompanionProgram(builtName);
-    ASSERT_TRUE(built) << builtName << " must be built beside the tests";
-    const auto host = machine.host(windowsPath);
-    std::filesystem::create_directories(host.parent_path());
-    std::filesystem::create_symlink(*built, host);
-  }
-
-  bool exists(std::string_view windowsPath) { return sys.FileExists(windowsPath); }
-
-  std::string read(std::string_view windowsPath) {
-    std::ifstream in(machine.host(windowsPath), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+struct FrameMachine : testkit::WindowMachine<> {
+  using WindowMachine::WindowMachine;
 
   // Programs the window starts run beside it; launcher_probe appends a report of each run to
   // C:\probe-report.txt, its current folder. Waits until `runs` reports are complete and returns, for

@@ -3,44 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/skip_lists.h"
-#include "support/system.h"
-#include "testkit/expecting_dialogs.h"
-#include "testkit/temp_machine.h"
-#include "ui/events.h"
+#include "testkit/window_machine.h"
 
 namespace corvalis::app {
 namespace {
 
-using testkit::ExpectingDialogs;
-
-constexpr const char* kAppFolder = "C:\\Program Files\\Corvalis";
-
-struct SettingsMachine {
-  testkit::TempMachine machine;
-  ExpectingDialogs dialogs;
-  ui::NoEvents events;
-  support::System sys{machine.platform(), dialogs, events};
-  Settings settings{machine.platform().registry()};
-
-  SettingsMachine() {
-    sys.AppFolder = kAppFolder;
-    sys.LoadWindowsFolder();
-  }
-  std::string readHost(std::string_view windowsPath) {
-    std::ifstream in(machine.host(windowsPath), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+struct SettingsMachine : testkit::WindowMachine<> {
   // The key=value lines of one section of an INI file, in file order.
   std::vector<std::string> sectionLines(std::string_view windowsPath, std::string_view section) {
-    std::istringstream text(readHost(windowsPath));
+    std::istringstream text(read(windowsPath));
     std::vector<std::string> lines;
     std::string line;
     bool inSection = false;
@@ -131,7 +107,7 @@ TEST(SkipLists, ExistingNoloadIsLeftAlone) {
   const std::string content = "[Noload]\r\nmfc42.dll=1\r\n";
   m.machine.writeFile(NoloadIniPath(m.sys), content);
   UpdateSkipLists(m.sys);
-  EXPECT_EQ(m.readHost(NoloadIniPath(m.sys)), content);
+  EXPECT_EQ(m.read(NoloadIniPath(m.sys)), content);
 }
 
 TEST(SkipLists, ReadmeMovesIntoNoloadAndIsDeleted) {

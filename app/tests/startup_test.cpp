@@ -4,22 +4,17 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/form1.h"
 #include "app/session.h"
 #include "app/settings.h"
 #include "app/skip_lists.h"
-#include "platform/file_time.h"
 #include "platform/machine_setup.h"
-#include "support/system.h"
-#include "testkit/expecting_dialogs.h"
-#include "testkit/temp_machine.h"
-#include "ui/events.h"
+#include "testkit/window_machine.h"
 
 namespace corvalis::app {
 namespace {
@@ -28,7 +23,6 @@ using testkit::ExpectingDialogs;
 using ui::MsgResult;
 
 constexpr const char* kApp = "C:\\Program Files\\Corvalis";
-constexpr const char* kBrowser = "C:\\Program Files\\Browser\\browse.exe";
 
 platform::MachineDescription windowsDescription(int platformId, int major, int minor) {
   auto d = testkit::TempMachineOptions::defaultDescription();
@@ -38,42 +32,17 @@ platform::MachineDescription windowsDescription(int platformId, int major, int m
   return d;
 }
 
-// Puts the files start-up looks for on the machine, so that a start shows no message unless a test
-// takes one away: the five tool programs and a browser for the help page.
-void installCorvalis(testkit::TempMachine& machine) {
-  const std::string app = kApp;
-  for (const char* tool : {"\\Csu.exe", "\\Extract.exe", "\\Extract.pif", "\\Cabarc.exe", "\\Expand.exe"})
-    machine.writeFile(app + tool, "tool");
-  machine.writeFile(kBrowser, "browser");
-  Settings(machine.platform().registry()).SaveSetting("Content", "Help", kBrowser);
-}
-
 // One copy of Corvant driven through its window model.
-struct Corvant {
-  testkit::TempMachine machine;
-  ExpectingDialogs dialogs;
-  ui::NoEvents events;
-  support::System sys{machine.platform(), dialogs, events};
-  Form1 form{sys, dialogs, events};
-  Settings settings{machine.platform().registry()};
-
+struct Corvant : testkit::WindowMachine<> {
   explicit Corvant(
-      platform::MachineDescription description = testkit::TempMachineOptions::defaultDescription(),
-      bool install = true)
-      : machine(testkit::TempMachineOptions{description, true}) {
-    if (install) installCorvalis(machine);
+      platform::MachineDescription description = testkit::TempMachineOptions::defaultDescription())
+      : WindowMachine(std::move(description), testkit::Folders::LeftToStartUp) {
+    testkit::writeStartUpFiles(machine);
   }
   // Load and the first activation, as the session runs them.
   void start() {
     form.Form_Load();
     if (!sys.ProgramEndRequested) form.Form_Activate();
-  }
-  bool exists(std::string_view windowsPath) { return sys.FileExists(windowsPath); }
-  std::string readHost(std::string_view windowsPath) {
-    std::ifstream in(machine.host(windowsPath), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
   std::optional<std::int32_t> marker() {
     const auto value = sys.ReadRegValue(SettingsKey("Content"), "Section", support::kRootCurrentUser);
@@ -85,16 +54,28 @@ struct Corvant {
     (void)sys.WriteRegValue(SettingsKey("Content"), "Section", support::RegValue::number(value),
                             support::kRootCurrentUser, support::kTypeBinary);
   }
-  void setLastWrite(std::string_view windowsPath, int year, int month, int day) {
-    platform::SystemTime t;
-    t.year = year;
-    t.month = month;
-    t.day = day;
-    t.hour = 12;
-    ASSERT_EQ(machine.platform().files().setTimes(windowsPath, std::nullopt, std::nullopt,
-                                                  platform::fileTimeFromLocal(t)),
-              platform::kErrorSuccess);
+  void removeTool(const char* tool) { machine.platform().files().deleteFile(std::string(kApp) + tool); }
+  // Activate's warning for the first tool it needs that is missing.
+  void expectMissingToolWarning(const char* tool) {
+    dialogs.expectMessage(
+        "The file " + std::string(kApp) + tool + " is missing, NT Corvalis will not run properly.",
+        ui::kOkOnly, MsgResult::Ok);
   }
+  // Activate's notice that Readme.txt went into Noload.ini.
+  void expectReadmeMoved() {
+    dialogs.expectMessage("Your settings in the file Readme.txt have been moved to the " + std::string(kApp) +
+                              "\\Noload.ini. Please review this file, you may now choose more drives and "
+                              "folders to skip",
+                          ui::kOkOnly, MsgResult::Ok);
+  }
+};
+
+// The cases of a table, each on a Corvant of its own over the default machine.
+template <class Case>
+class CorvantCases : public ::testing::TestWithParam<Case> {
+ protected:
+  const Case& c = this->GetParam();
+  Corvant corvant;
 };
 
 // ---- Load: platform and version -------------------------------------------------------------
@@ -183,11 +164,9 @@ struct SaveFolderCase {
   bool message;
 };
 
-class SaveFolders : public ::testing::TestWithParam<SaveFolderCase> {};
+using SaveFolders = CorvantCases<SaveFolderCase>;
 
 TEST_P(SaveFolders, ComesFromReadmeOrFallsBackToAppFolder) {
-  const auto& c = GetParam();
-  Corvant corvant;
   if (c.savefiles)
     corvant.machine.writeFile(std::string(kApp) + "\\Readme.txt",
                               std::string("[Bypass]\r\nsavefiles=") + c.savefiles + "\r\n");
@@ -199,12 +178,7 @@ TEST_P(SaveFolders, ComesFromReadmeOrFallsBackToAppFolder) {
                                       " does not exist. Saved files will be stored in " + kApp,
                                   ui::kOkOnly, MsgResult::Ok);
   // The Readme.txt is moved into Noload.ini at the activation.
-  if (c.savefiles)
-    corvant.dialogs.expectMessage(
-        "Your settings in the file Readme.txt have been moved to the " + std::string(kApp) +
-            "\\Noload.ini. Please review this file, you may now choose more drives and "
-            "folders to skip",
-        ui::kOkOnly, MsgResult::Ok);
+  if (c.savefiles) corvant.expectReadmeMoved();
   corvant.start();
   EXPECT_EQ(corvant.form.SaveFolder, c.expected);
 }
@@ -221,11 +195,7 @@ TEST(Load, SaveFolderFromReadmeOnlyUntilItHasBeenMoved) {
   Corvant corvant;
   corvant.machine.writeFile(std::string(kApp) + "\\Readme.txt", "[Bypass]\r\nsavefiles=\\C:\\Saves\r\n");
   corvant.machine.platform().files().makeSureDirectoryPathExists("C:\\Saves\\");
-  corvant.dialogs.expectMessage(
-      "Your settings in the file Readme.txt have been moved to the " + std::string(kApp) +
-          "\\Noload.ini. Please review this file, you may now choose more drives and "
-          "folders to skip",
-      ui::kOkOnly, MsgResult::Ok);
+  corvant.expectReadmeMoved();
   corvant.start();
   EXPECT_EQ(corvant.form.SaveFolder, "C:\\Saves");
 
@@ -237,7 +207,7 @@ TEST(Load, ShowsTheDateOfTheLastSave) {
   Corvant corvant;
   const std::string cabinet = std::string(kApp) + "\\Lodata.cab";
   corvant.machine.writeFile(cabinet, "MSCF");
-  corvant.setLastWrite(cabinet, 2003, 3, 4);
+  corvant.setLastWrite(cabinet, testkit::noonOf(2003, 3, 4));
   corvant.start();
   EXPECT_EQ(corvant.form.Label2.Caption.get(), "System Files last saved 3/4/2003");
 }
@@ -245,24 +215,20 @@ TEST(Load, ShowsTheDateOfTheLastSave) {
 TEST(Load, ExpandIsCopiedFromTheSystemFolderOrMissedWithAWarning) {
   {
     Corvant corvant;
-    corvant.machine.platform().files().deleteFile(std::string(kApp) + "\\Expand.exe");
+    corvant.removeTool("\\Expand.exe");
     corvant.machine.writeFile("C:\\WINNT\\system32\\Expand.exe", "expander");
     corvant.start();
-    EXPECT_EQ(corvant.readHost(std::string(kApp) + "\\Expand.exe"), "expander");
+    EXPECT_EQ(corvant.read(std::string(kApp) + "\\Expand.exe"), "expander");
   }
   {
     Corvant corvant;
-    corvant.machine.platform().files().deleteFile(std::string(kApp) + "\\Expand.exe");
-    corvant.dialogs
-        .expectMessage(
-            "The file C:\\WINNT\\system32\\Expand.exe is missing. You will need to replace it before "
-            "you can use NT Corvalis.",
-            ui::kOkOnly | ui::kExclamation, MsgResult::Ok)
-        // Activate names the missing tool again.
-        .expectMessage("The file " + std::string(kApp) +
-                           "\\Expand.exe is missing, NT Corvalis will not run "
-                           "properly.",
-                       ui::kOkOnly, MsgResult::Ok);
+    corvant.removeTool("\\Expand.exe");
+    corvant.dialogs.expectMessage(
+        "The file C:\\WINNT\\system32\\Expand.exe is missing. You will need to replace it before "
+        "you can use NT Corvalis.",
+        ui::kOkOnly | ui::kExclamation, MsgResult::Ok);
+    // Activate names the missing tool again.
+    corvant.expectMissingToolWarning("\\Expand.exe");
     corvant.start();
     EXPECT_FALSE(corvant.sys.ProgramEndRequested);
   }
@@ -270,15 +236,11 @@ TEST(Load, ExpandIsCopiedFromTheSystemFolderOrMissedWithAWarning) {
 
 TEST(Load, MissingExtractWarnsAndStartUpGoesOn) {
   Corvant corvant;
-  corvant.machine.platform().files().deleteFile(std::string(kApp) + "\\Extract.exe");
-  corvant.dialogs
-      .expectMessage("The file Extract.exe is missing from " + std::string(kApp) +
-                         ". Please replace this file and try starting NT Corvalis again.",
-                     ui::kOkOnly | ui::kExclamation, MsgResult::Ok)
-      .expectMessage("The file " + std::string(kApp) +
-                         "\\Extract.exe is missing, NT Corvalis will not run "
-                         "properly.",
-                     ui::kOkOnly, MsgResult::Ok);
+  corvant.removeTool("\\Extract.exe");
+  corvant.dialogs.expectMessage("The file Extract.exe is missing from " + std::string(kApp) +
+                                    ". Please replace this file and try starting NT Corvalis again.",
+                                ui::kOkOnly | ui::kExclamation, MsgResult::Ok);
+  corvant.expectMissingToolWarning("\\Extract.exe");
   corvant.start();
   EXPECT_FALSE(corvant.sys.ProgramEndRequested);
   EXPECT_EQ(corvant.form.Label15[1].Caption.get(), "Version: 2.1.02");
@@ -293,8 +255,8 @@ TEST(Load, LegacyProtectedFilesMoveToSysbckup) {
   ASSERT_EQ(files.setAttributes(legacy + "\\hidden.dll", platform::kAttrHidden | platform::kAttrSystem),
             platform::kErrorSuccess);
   corvant.start();
-  EXPECT_EQ(corvant.readHost("C:\\WINNT\\Sysbckup\\kernel32.dll"), "kernel");
-  EXPECT_EQ(corvant.readHost("C:\\WINNT\\Sysbckup\\hidden.dll"), "hidden");
+  EXPECT_EQ(corvant.read("C:\\WINNT\\Sysbckup\\kernel32.dll"), "kernel");
+  EXPECT_EQ(corvant.read("C:\\WINNT\\Sysbckup\\hidden.dll"), "hidden");
   EXPECT_FALSE(corvant.sys.FolderExists(legacy));
 }
 
@@ -307,7 +269,7 @@ TEST(Load, LegacyProtectedFileWhoseCopyFailsStaysInPlace) {
   ASSERT_EQ(files.setAttributes("C:\\WINNT\\Sysbckup\\user32.dll", platform::kAttrReadOnly),
             platform::kErrorSuccess);
   corvant.start();
-  EXPECT_EQ(corvant.readHost(legacy + "\\user32.dll"), "newer backup");
+  EXPECT_EQ(corvant.read(legacy + "\\user32.dll"), "newer backup");
   EXPECT_TRUE(corvant.sys.FolderExists(legacy));
 }
 
@@ -328,11 +290,11 @@ TEST(Load, FirstRunAddsTheDataFilesToTheSetupLogOnce) {
     expected += "ACTION: PrivateFile: \"" + file +
                 "\"\r\n(File was not found or was an older version -- new file "
                 "copied)\r\n\r\n";
-  EXPECT_EQ(corvant.readHost(log), expected);
+  EXPECT_EQ(corvant.read(log), expected);
 
   // "AppPath" is stored now: later starts add nothing.
   corvant.start();
-  EXPECT_EQ(corvant.readHost(log), expected);
+  EXPECT_EQ(corvant.read(log), expected);
 }
 
 struct MarkerCase {
@@ -344,11 +306,9 @@ struct MarkerCase {
   bool ofdataAfter;
 };
 
-class DataVersionMarker : public ::testing::TestWithParam<MarkerCase> {};
+using DataVersionMarker = CorvantCases<MarkerCase>;
 
 TEST_P(DataVersionMarker, IsBroughtToTheCurrentVersion) {
-  const auto& c = GetParam();
-  Corvant corvant;
   const std::string ofdata = std::string(kApp) + "\\ofdata.sfc";
   if (c.stored) corvant.setMarker(*c.stored);
   if (c.ofdata) corvant.machine.writeFile(ofdata, "kernel32.dll,5.00.2195.1,3/4/2003");
@@ -398,11 +358,9 @@ struct DateBoxCase {
   const char* storedAfter;
 };
 
-class DateChangeBox : public ::testing::TestWithParam<DateBoxCase> {};
+using DateChangeBox = CorvantCases<DateBoxCase>;
 
 TEST_P(DateChangeBox, IsSetFromTheSettingWithoutAWarning) {
-  const auto& c = GetParam();
-  Corvant corvant;
   if (*c.stored) corvant.settings.SaveSetting("Control", "ShowDateChange", c.stored);
   corvant.start();
   EXPECT_EQ(corvant.form.Check2.Value.get(), c.box);
@@ -443,17 +401,12 @@ struct ToolCase {
   const char* reported;  // nullptr: no message
 };
 
-class RequiredTools : public ::testing::TestWithParam<ToolCase> {};
+using RequiredTools = CorvantCases<ToolCase>;
 
 TEST_P(RequiredTools, OnlyTheFirstMissingToolIsNamed) {
-  const auto& c = GetParam();
-  Corvant corvant;
   corvant.form.Form_Load();
-  for (const char* tool : c.missing) corvant.machine.platform().files().deleteFile(std::string(kApp) + tool);
-  if (c.reported)
-    corvant.dialogs.expectMessage(
-        "The file " + std::string(kApp) + c.reported + " is missing, NT Corvalis will not run properly.",
-        ui::kOkOnly, MsgResult::Ok);
+  for (const char* tool : c.missing) corvant.removeTool(tool);
+  if (c.reported) corvant.expectMissingToolWarning(c.reported);
   corvant.form.Form_Activate();
   EXPECT_FALSE(corvant.sys.ProgramEndRequested);
 }
@@ -470,11 +423,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Activate, MissingToolIsNamedAtEveryActivation) {
   Corvant corvant;
-  corvant.machine.platform().files().deleteFile(std::string(kApp) + "\\Cabarc.exe");
-  const std::string message =
-      "The file " + std::string(kApp) + "\\Cabarc.exe is missing, NT Corvalis will not run properly.";
-  corvant.dialogs.expectMessage(message, ui::kOkOnly, MsgResult::Ok)
-      .expectMessage(message, ui::kOkOnly, MsgResult::Ok);
+  corvant.removeTool("\\Cabarc.exe");
+  corvant.expectMissingToolWarning("\\Cabarc.exe");
+  corvant.expectMissingToolWarning("\\Cabarc.exe");
   corvant.start();
   corvant.form.Form_Activate();
 }
@@ -485,11 +436,9 @@ struct CrashCase {
   bool helpMessage;
 };
 
-class CrashMarker : public ::testing::TestWithParam<CrashCase> {};
+using CrashMarker = CorvantCases<CrashCase>;
 
 TEST_P(CrashMarker, IsReportedOnceAndCleared) {
-  const auto& c = GetParam();
-  Corvant corvant;
   corvant.form.Form_Load();
   corvant.settings.SaveSetting("Content", "Ran", c.ran);
   corvant.dialogs.expectMessage(
@@ -536,7 +485,7 @@ TEST(Activate, SetsTextsTabsAndCrcStatus) {
   EXPECT_FALSE(form.Command5[1].Enabled.get());
 
   corvant.machine.writeFile(std::string(kApp) + "\\CRC.sfc", "[System]\r\nkernel32.dll=1234\r\n");
-  corvant.setLastWrite(std::string(kApp) + "\\CRC.sfc", 2004, 11, 20);
+  corvant.setLastWrite(std::string(kApp) + "\\CRC.sfc", testkit::noonOf(2004, 11, 20));
   corvant.machine.writeFile("C:\\WINNT\\Bckupdll\\32bit\\old.dll", "archived");
   form.Form_Activate();
   EXPECT_EQ(form.Label9.Caption.get(), "CRCs last saved 11/20/2004");
@@ -585,7 +534,7 @@ TEST(Activate, FirstActivationCreatesNoloadQuietly) {
 
 TEST(Session, SecondCopyOnTheSameMachineLoadsAndEndsAtItsFirstActivation) {
   testkit::TempMachine machine;
-  installCorvalis(machine);
+  testkit::writeStartUpFiles(machine);
   SessionOptions options;
   options.machineFolder = machine.folder();
   std::string error;
