@@ -8,11 +8,7 @@
 
 #include "database/database_paths.h"
 #include "database/file_date.h"
-#include "platform/file_time.h"
-#include "support/system.h"
-#include "testkit/expecting_dialogs.h"
-#include "testkit/temp_machine.h"
-#include "ui/events.h"
+#include "testkit/window_machine.h"
 
 namespace corvalis::database {
 namespace {
@@ -20,30 +16,10 @@ namespace {
 constexpr const char* kApp = "C:\\Program Files\\Corvalis";
 constexpr const char* kSystem = "C:\\WINNT\\system32";
 
-struct LogMachine {
-  testkit::TempMachine machine;
-  testkit::ExpectingDialogs dialogs;
-  ui::NoEvents events;
-  support::System sys{machine.platform(), dialogs, events};
-  LogMachine() {
-    sys.AppFolder = kApp;
-    sys.LoadWindowsFolder();
-    sys.LoadSystemFolder();
-  }
+struct LogMachine : testkit::WindowMachine<> {
   void setShortDate(const char* picture) {
     ASSERT_EQ(sys.WriteRegValue("Control Panel\\International", "sShortDate", picture,
                                 support::kRootCurrentUser, support::kTypeString),
-              platform::kErrorSuccess);
-  }
-  // Noon local time, so that no zone moves the date.
-  void setDate(const std::string& windowsPath, int year, int month, int day) {
-    platform::SystemTime t;
-    t.year = year;
-    t.month = month;
-    t.day = day;
-    t.hour = 12;
-    ASSERT_EQ(machine.platform().files().setTimes(windowsPath, std::nullopt, std::nullopt,
-                                                  platform::fileTimeFromLocal(t)),
               platform::kErrorSuccess);
   }
   std::string log() {
@@ -93,7 +69,7 @@ TEST(FileDateText, IsTheLocalLastWriteDateInTheShortDateFormat) {
   LogMachine m;
   const std::string file = std::string(kSystem) + "\\kernel32.dll";
   m.machine.writeFile(file, "MZ");
-  m.setDate(file, 1999, 12, 7);
+  m.setLastWrite(file, testkit::noonOf(1999, 12, 7));
   EXPECT_EQ(FileDateText(m.sys, file), "12/7/1999");
   EXPECT_EQ(FileDateText(m.sys, std::string(kSystem) + "\\missing.dll"), "");
 }
@@ -105,7 +81,7 @@ TEST(FileDateText, AChangedShortDateFormatMakesEveryStoredDateDiffer) {
   for (int i = 0; i < 3; ++i) {
     const std::string file = std::string(kSystem) + "\\" + names[i];
     m.machine.writeFile(file, "MZ");
-    m.setDate(file, 2001, 1 + i, 2 + i);
+    m.setLastWrite(file, testkit::noonOf(2001, 1 + i, 2 + i));
     stored[i] = FileDateText(m.sys, file);
   }
   m.setShortDate("dd.MM.yyyy");

@@ -16,25 +16,19 @@ using testing::CheckMachine;
 using testing::kApp;
 using testing::noonOf;
 
-constexpr const char* kBrowser = "C:\\Program Files\\Browser\\browse.exe";
-
 // The files start-up looks for, so that it asks nothing, and a system folder that matches Ofdata.sfc
 // until a test changes it.
 struct CommandMachine : CheckMachine {
   std::string d0 = dateText(noonOf(1999, 12, 7));
   CommandMachine() {
-    for (const char* tool : {"\\Csu.exe", "\\Extract.exe", "\\Extract.pif", "\\Cabarc.exe", "\\Expand.exe"})
-      machine.writeFile(std::string(kApp) + tool, "tool");
-    machine.writeFile(kBrowser, "browser");
-    settings.SaveSetting("Content", "Help", kBrowser);
+    testkit::writeStartUpFiles(machine);
     writeDatabase(kOfdataSfc, {{"KERNEL32.DLL", "5.00.2195.4", d0}, {"USER32.DLL", "5.00.2195.1", d0}});
     writeSystemFile("KERNEL32.DLL", {5, 0, 2195, 4}, noonOf(1999, 12, 7));
     writeSystemFile("USER32.DLL", {5, 0, 2195, 1}, noonOf(1999, 12, 7));
   }
-  testkit::ProgramResult check(const std::vector<std::string>& options) {
-    std::vector<std::string> args = {"--machine", machine.folder().string(), "check"};
-    args.insert(args.end(), options.begin(), options.end());
-    return testkit::runProgram("corvalis", args, {{"CORVALIS_ANSWERS", ""}});
+  testkit::ProgramResult check(std::vector<std::string> options) {
+    options.insert(options.begin(), "check");
+    return corvalis(std::move(options));
   }
 };
 

@@ -24,6 +24,9 @@ std::vector<std::string> sorted(std::vector<std::string> rows) {
 
 const platform::FileTime kInstalled = noonOf(1999, 12, 7);
 const platform::FileTime kChanged = noonOf(2001, 3, 4);
+// Save These Files, Remove From List and Restore a File enabled again after a comparison that lists
+// files; Abort Search not.
+const std::vector<bool> kCommandsAfterListing = {true, true, true, false};
 
 // Ofdata.sfc and a system folder with one file for each way a file can differ from it.
 struct OriginalMachine : CheckMachine {
@@ -96,10 +99,7 @@ TEST(CheckAgainstOriginal, ListsReplacedAndAddedFilesWithTheirCountsAsCheck2Says
     EXPECT_EQ(m.form.Label1[3].Caption.get(), "Original Date");
     EXPECT_EQ(m.form.Label1[5].Caption.get(), "");
     EXPECT_FALSE(m.form.SaveFiles);
-    EXPECT_TRUE(m.form.Label10[1].Enabled);
-    EXPECT_TRUE(m.form.Label10[2].Enabled);
-    EXPECT_TRUE(m.form.Label10[4].Enabled);
-    EXPECT_FALSE(m.form.Label10[6].Enabled);
+    EXPECT_EQ(m.enabled({1, 2, 4, 6}), kCommandsAfterListing);
     EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Default);
   }
 }
@@ -180,10 +180,7 @@ TEST(CheckAgainstLastSave, ListsVersionChangesAndOnRequestTheAddedFiles) {
     EXPECT_EQ(m.form.Label1[4].Caption.get(), "Last Version");
     EXPECT_EQ(m.form.Label1[3].Caption.get(), "Last Date");
     EXPECT_TRUE(m.form.SaveFiles);
-    EXPECT_TRUE(m.form.Label10[1].Enabled);
-    EXPECT_TRUE(m.form.Label10[2].Enabled);
-    EXPECT_TRUE(m.form.Label10[4].Enabled);
-    EXPECT_FALSE(m.form.Label10[6].Enabled);
+    EXPECT_EQ(m.enabled({1, 2, 4, 6}), kCommandsAfterListing);
   }
 }
 

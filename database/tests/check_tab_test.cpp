@@ -8,6 +8,7 @@
 
 #include "app/help.h"
 #include "database/tests/check_machine.h"
+#include "database/tests/collect_questions.h"
 
 namespace corvalis::database {
 namespace {
@@ -68,33 +69,12 @@ TEST(NewWindowsRule, AFinishedCollectionRecordsTheRunningWindowsAndTheRuleStops)
   m.machine.writeFile(std::string(kApp) + kExpandExe, "tool");
   m.machine.writeFile("C:\\I386\\Winnt32.exe", "setup");
   m.writeSystemFile("KERNEL32.DLL", {5, 0, 2195, 1}, testing::noonOf(2000, 1, 1));
-  m.writeFile("C:\\I386\\KERNEL32.DLL", CheckMachine::image({5, 0, 2195, 1}), testing::noonOf(2000, 1, 1));
-  ASSERT_EQ(m.sys.WriteRegValue("Software\\Microsoft\\Windows\\CurrentVersion\\Setup", "SourcePath", "C:\\",
-                                support::kRootLocalMachine, support::kTypeString),
-            platform::kErrorSuccess);
+  m.writeFile("C:\\I386\\KERNEL32.DLL", testkit::versionedDll({5, 0, 2195, 1}), testing::noonOf(2000, 1, 1));
+  m.setRegistrySourcePath("C:\\");
 
   m.dialogs.expectMessage(kNewWindows, ui::kOkOnly, MsgResult::Ok);
-  m.dialogs.expectMessage(
-      "Before proceeding it is recommended that you reboot and close all programs except the Explorer and NT "
-      "Corvalis. Would you like to reboot now.",
-      ui::kYesNo, MsgResult::No);
-  m.dialogs.expectMessage(
-      "NT Corvalis needs to collect information about your Windows installation files before being able to "
-      "Check System Files. Please have your Windows CD inserted into the CDRom, if you do not have them "
-      "already on your hard drive. When you are ready click OK.\r\rThis process will take about 5 to 30 "
-      "minutes (depending on the speed of your computer). This process only needs to be done once.",
-      ui::kOkCancel, MsgResult::Ok);
-  m.dialogs.expectInput(
-      "Verify the path to your Windows installation files, these are the Windows installation files.",
-      std::string("C:\\I386\\"));
-  m.dialogs.expectMessage(
-      "Close all other programs, so that nothing is in your System Tray or on the Taskbar except NT Corvalis "
-      "and then click OK.\r\rNT Corvalis will need 100% usage of the CPU",
-      ui::kOkOnly, MsgResult::Ok);
-  m.dialogs.expectMessage(
-      "NT Corvalis has finished collecting the needed information. Please reboot. Then you may use Check "
-      "System Files.",
-      ui::kOkOnly, MsgResult::Ok);
+  testing::expectQuestionsUpToListing(m.dialogs, testing::kSource);
+  testing::expectFinished(m.dialogs);
   m.click(3);
   EXPECT_TRUE(m.exists(std::string(kApp) + kOfdataSfc));
   EXPECT_EQ(m.settings.GetSetting(kSectionControl, kKeyWinVersion), "5.00");
@@ -122,16 +102,8 @@ TEST(CheckSystemFilesClick, NoToBothQuestionsKeepsTheListAndSetsTheButtons) {
 TEST(CheckSystemFilesClick, WithoutOfdataTheCollectionStartsAndACancelledOneRecordsNothing) {
   CheckMachine m;
   m.form.AbortSearch = true;
-  m.dialogs.expectMessage(
-      "Before proceeding it is recommended that you reboot and close all programs except the Explorer and NT "
-      "Corvalis. Would you like to reboot now.",
-      ui::kYesNo, MsgResult::No);
-  m.dialogs.expectMessage(
-      "NT Corvalis needs to collect information about your Windows installation files before being able to "
-      "Check System Files. Please have your Windows CD inserted into the CDRom, if you do not have them "
-      "already on your hard drive. When you are ready click OK.\r\rThis process will take about 5 to 30 "
-      "minutes (depending on the speed of your computer). This process only needs to be done once.",
-      ui::kOkCancel, MsgResult::Cancel);
+  m.dialogs.expectMessage(testing::rebootAdvice(), ui::kYesNo, MsgResult::No);
+  m.dialogs.expectMessage(testing::explanation(), ui::kOkCancel, MsgResult::Cancel);
   m.click(3);
   EXPECT_FALSE(m.form.AbortSearch);
   EXPECT_FALSE(m.form.Label10[6].Enabled);

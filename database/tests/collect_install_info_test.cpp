@@ -16,12 +16,19 @@
 namespace corvalis::database {
 namespace {
 
+using testing::closingAdvice;
 using testing::CollectMachine;
+using testing::expectFinished;
+using testing::expectQuestionsUpToListing;
+using testing::explanation;
+using testing::finished;
 using testing::kApp;
 using testing::kSource;
 using testing::kSystem;
+using testing::kVerifyPrompt;
 using testing::kWindows;
 using testing::noonOf;
+using testing::rebootAdvice;
 using ui::MsgResult;
 
 const std::string kOfdata = std::string(kApp) + kOfdataSfc;
@@ -31,29 +38,29 @@ const std::string kTmp = std::string(kApp) + kOfdataTmp;
 
 TEST(CollectInstallInfo, WritesOneRecordPerQualifyingEntryInListingOrder) {
   CollectMachine m;
-  m.writeCompressed("KERNEL32.DL_", CollectMachine::image({5, 0, 2195, 1}), 'L', noonOf(1999, 12, 7));
-  m.writeCompressed("VMM32.VX_", CollectMachine::image({4, 0, 0, 950}), 'D', noonOf(1998, 5, 11));
-  m.writePlain("NOTEPAD.EXE", CollectMachine::image({5, 0, 2195, 0}), noonOf(1999, 12, 8));
+  m.writeCompressed("KERNEL32.DL_", testkit::versionedDll({5, 0, 2195, 1}), 'L', noonOf(1999, 12, 7));
+  m.writeCompressed("VMM32.VX_", testkit::versionedDll({4, 0, 0, 950}), 'D', noonOf(1998, 5, 11));
+  m.writePlain("NOTEPAD.EXE", testkit::versionedDll({5, 0, 2195, 0}), noonOf(1999, 12, 8));
   m.writeCompressed("SETUP.IN_", "[Setup]\r\n", 'F');
   m.writeCompressed("HELP.HL_", "help", 'P');
-  m.writeCompressed("X.DL_", CollectMachine::image({1, 0, 0, 1}), 'L', noonOf(2000, 1, 1));
-  m.writePlain("X.DLL", CollectMachine::image({1, 0, 0, 2}), noonOf(2000, 1, 2));
+  m.writeCompressed("X.DL_", testkit::versionedDll({1, 0, 0, 1}), 'L', noonOf(2000, 1, 1));
+  m.writePlain("X.DLL", testkit::versionedDll({1, 0, 0, 2}), noonOf(2000, 1, 2));
   m.writePlain("Winnt32.exe", "setup program", noonOf(1999, 11, 30));
   // Left from an interrupted collection: neither may survive into the new one.
   m.machine.writeFile(kTmp, "STALE.DLL,,1/1/1990\r\n");
   m.machine.writeFile(std::string(kWindows) + "\\Temp\\Cabs\\OLD.DLL", "old");
 
-  m.expectQuestionsUpToListing();
+  expectQuestionsUpToListing(m.dialogs, kSource);
   m.dialogs.onMessage = [&](std::string_view prompt) {
-    if (prompt == CollectMachine::closingAdvice(false)) {
+    if (prompt == closingAdvice(false)) {
       EXPECT_FALSE(m.exists(kOfdata));
     }
-    if (prompt == CollectMachine::finished()) {
+    if (prompt == finished()) {
       EXPECT_TRUE(m.exists(kOfdata));
       EXPECT_EQ(m.read(kTmp), m.read(kOfdata));
     }
   };
-  m.expectFinished();
+  expectFinished(m.dialogs);
   m.collect();
 
   std::vector<std::string> lines;
@@ -95,27 +102,27 @@ TEST(CollectInstallInfo, WritesOneRecordPerQualifyingEntryInListingOrder) {
 TEST(CollectInstallInfo, TheRanMarkerIsSetAroundEachExpandRunOnly) {
   CollectMachine m;
   for (const char* name : {"A.DL_", "B.EX_", "C.SY_"})
-    m.writeCompressed(name, CollectMachine::image({1, 0, 0, 1}), 'L');
+    m.writeCompressed(name, testkit::versionedDll({1, 0, 0, 1}), 'L');
   m.writePlain("D.DLL", "plain");
-  m.expectQuestionsUpToListing();
-  m.expectFinished();
+  expectQuestionsUpToListing(m.dialogs, kSource);
+  expectFinished(m.dialogs);
   m.collect();
 
   // Each run is "1" from before Expand.exe starts until it has ended, then "" again.
   int runs = 0;
-  for (std::size_t i = 0; i + 1 < m.events.markers.size(); ++i)
-    if (m.events.markers[i] == "1" && m.events.markers[i + 1] == "") ++runs;
+  for (std::size_t i = 0; i + 1 < m.markers.size(); ++i)
+    if (m.markers[i] == "1" && m.markers[i + 1] == "") ++runs;
   EXPECT_EQ(runs, 3);
-  ASSERT_FALSE(m.events.markers.empty());
-  EXPECT_EQ(m.events.markers.front(), "1");
-  EXPECT_EQ(m.events.markers.back(), "");
+  ASSERT_FALSE(m.markers.empty());
+  EXPECT_EQ(m.markers.front(), "1");
+  EXPECT_EQ(m.markers.back(), "");
 }
 
 TEST(CollectInstallInfo, StatusNamesTheFirstAndSecondFileThenCountsThem) {
   CollectMachine m;
   for (const char* name : {"A.DL_", "B.DL_", "C.DL_"}) m.writeCompressed(name, "data", 'L');
-  m.expectQuestionsUpToListing();
-  m.expectFinished();
+  expectQuestionsUpToListing(m.dialogs, kSource);
+  expectFinished(m.dialogs);
   m.collect();
 
   const std::string head = "Collecting version and file information.\rPlease wait!\r";
@@ -123,7 +130,7 @@ TEST(CollectInstallInfo, StatusNamesTheFirstAndSecondFileThenCountsThem) {
   const std::vector<std::string> shown{head + "Processing first file.", head + "Processing second file.",
                                        head + "Processing 4 files.\r2 files processed"};
   std::vector<std::string> distinct;
-  for (const auto& s : m.events.statuses)
+  for (const auto& s : m.statuses)
     if (distinct.empty() || distinct.back() != s) distinct.push_back(s);
   EXPECT_EQ(distinct, shown);
 }
@@ -134,17 +141,17 @@ TEST(CollectInstallInfo, TheBusyClipPlaysDuringTheCollectionAndIsHiddenAfterIt) 
   m.machine.writeFile(clip, "clip");
   m.writeCompressed("A.DL_", "data", 'L');
   bool playedDuringListing = false;
-  m.events.also = [&] {
+  m.also = [&] {
     if (m.form.Player.Visible && m.form.Player.Playing && m.form.Player.FileName.get() == clip)
       playedDuringListing = true;
   };
-  m.expectQuestionsUpToListing();
+  expectQuestionsUpToListing(m.dialogs, kSource);
   m.dialogs.onMessage = [&](std::string_view prompt) {
-    if (prompt == CollectMachine::finished()) {
+    if (prompt == finished()) {
       EXPECT_FALSE(m.form.Player.Visible || m.form.Player.Playing);
     }
   };
-  m.expectFinished();
+  expectFinished(m.dialogs);
   m.collect();
   EXPECT_TRUE(playedDuringListing);
   EXPECT_FALSE(m.form.Player.Visible);
@@ -159,11 +166,11 @@ TEST(CollectInstallInfo, AFailedExpansionTakesTheInstalledCopysVersionOnlyWhenIt
   // Not compressed at all: Expand.exe copies the bytes, which hold no version resource.
   for (const char* name : {"SAME.DL_", "OTHER.DL_", "NONE.DL_"})
     m.writePlain(name, "no version here", sourceDay);
-  m.writeFile(std::string(kSystem) + "\\SAME.DLl", CollectMachine::image({5, 0, 2195, 7}), sourceDay);
-  m.writeFile(std::string(kSystem) + "\\OTHER.DLl", CollectMachine::image({5, 0, 2195, 8}),
+  m.writeFile(std::string(kSystem) + "\\SAME.DLl", testkit::versionedDll({5, 0, 2195, 7}), sourceDay);
+  m.writeFile(std::string(kSystem) + "\\OTHER.DLl", testkit::versionedDll({5, 0, 2195, 8}),
               noonOf(2001, 6, 1));
-  m.expectQuestionsUpToListing();
-  m.expectFinished();
+  expectQuestionsUpToListing(m.dialogs, kSource);
+  expectFinished(m.dialogs);
   m.collect();
 
   const SfcFile ofdata = SfcFile::Load(m.machine.platform().files(), kOfdata);
@@ -225,8 +232,8 @@ TEST(CollectInstallInfo, PausesAtEveryHundredthPositionThatIsACompressedFile) {
       else
         m.writePlain(numbered(i, ".DLL"), "plain");
     }
-    m.expectQuestionsUpToListing();
-    m.expectFinished();
+    expectQuestionsUpToListing(m.dialogs, kSource);
+    expectFinished(m.dialogs);
     m.collect();
     EXPECT_EQ(m.pauses, c.pauses);
     EXPECT_EQ(SfcFile::Load(m.machine.platform().files(), kOfdata).size(), 202u);
@@ -237,7 +244,7 @@ TEST(CollectInstallInfo, PausesAtEveryHundredthPositionThatIsACompressedFile) {
 
 TEST(CollectInstallInfo, RestartingAtTheAdviceMarksItAndEndsTheProgram) {
   CollectMachine m;
-  m.dialogs.expectMessage(CollectMachine::rebootAdvice(), ui::kYesNo, MsgResult::Yes);
+  m.dialogs.expectMessage(rebootAdvice(), ui::kYesNo, MsgResult::Yes);
   m.collect();
   EXPECT_EQ(m.settings.GetSetting("Content", "Reboot"), "1");
   EXPECT_FALSE(m.form.Visible);
@@ -249,7 +256,7 @@ TEST(CollectInstallInfo, RestartingAtTheAdviceMarksItAndEndsTheProgram) {
 TEST(CollectInstallInfo, AfterTheChosenRestartTheAdviceIsSkippedAndTheMarkCleared) {
   CollectMachine m;
   m.settings.SaveSetting("Content", "Reboot", "1");
-  m.dialogs.expectMessage(CollectMachine::explanation(), ui::kOkCancel, MsgResult::Cancel);
+  m.dialogs.expectMessage(explanation(), ui::kOkCancel, MsgResult::Cancel);
   m.collect();
   EXPECT_EQ(m.settings.GetSetting("Content", "Reboot"), "");
   EXPECT_EQ(m.settings.GetSetting("Control", "SourcePath"), "");
@@ -261,9 +268,9 @@ TEST(CollectInstallInfo, AnEmptyOrCancelledPathEndsTheCollection) {
        {std::optional<std::string>(""), std::optional<std::string>()}) {
     SCOPED_TRACE(answer ? "empty" : "cancelled");
     CollectMachine m;
-    m.dialogs.expectMessage(CollectMachine::rebootAdvice(), ui::kYesNo, MsgResult::No);
-    m.dialogs.expectMessage(CollectMachine::explanation(), ui::kOkCancel, MsgResult::Ok);
-    m.dialogs.expectInput(CollectMachine::kVerifyPrompt, answer);
+    m.dialogs.expectMessage(rebootAdvice(), ui::kYesNo, MsgResult::No);
+    m.dialogs.expectMessage(explanation(), ui::kOkCancel, MsgResult::Ok);
+    m.dialogs.expectInput(kVerifyPrompt, answer);
     m.collect();
     EXPECT_EQ(m.settings.GetSetting("Control", "SourcePath"), "");
     EXPECT_EQ(m.settings.GetSetting("Content", "Reboot"), "");
@@ -282,9 +289,9 @@ TEST(CollectInstallInfo, TheDefaultPathIsTheRegistrysRootWithI386) {
     SCOPED_TRACE(c.registry);
     CollectMachine m;
     m.setRegistrySourcePath(c.registry);
-    m.dialogs.expectMessage(CollectMachine::rebootAdvice(), ui::kYesNo, MsgResult::No);
-    m.dialogs.expectMessage(CollectMachine::explanation(), ui::kOkCancel, MsgResult::Ok);
-    m.dialogs.expectInput(CollectMachine::kVerifyPrompt, "");
+    m.dialogs.expectMessage(rebootAdvice(), ui::kYesNo, MsgResult::No);
+    m.dialogs.expectMessage(explanation(), ui::kOkCancel, MsgResult::Ok);
+    m.dialogs.expectInput(kVerifyPrompt, "");
     m.collect();
     EXPECT_EQ(m.dialogs.defaults, (std::vector<std::string>{c.offered}));
   }
@@ -293,16 +300,16 @@ TEST(CollectInstallInfo, TheDefaultPathIsTheRegistrysRootWithI386) {
 TEST(CollectInstallInfo, AFolderWithoutWinnt32IsRefusedEachTimeAndOfferedAgain) {
   CollectMachine m;
   m.machine.writeFile("C:\\Other\\readme.txt", "no setup here");
-  m.dialogs.expectMessage(CollectMachine::rebootAdvice(), ui::kYesNo, MsgResult::No);
-  m.dialogs.expectMessage(CollectMachine::explanation(), ui::kOkCancel, MsgResult::Ok);
+  m.dialogs.expectMessage(rebootAdvice(), ui::kYesNo, MsgResult::No);
+  m.dialogs.expectMessage(explanation(), ui::kOkCancel, MsgResult::Ok);
   const std::string refused =
       "Winnt32.exe cannot be found. Make sure that the path you have entered is the correct path the the "
       "I386 folder.";
-  m.dialogs.expectInput(CollectMachine::kVerifyPrompt, "C:\\Other");
+  m.dialogs.expectInput(kVerifyPrompt, "C:\\Other");
   m.dialogs.expectMessage("C:\\Other\\" + refused, ui::kOkOnly, MsgResult::Ok);
-  m.dialogs.expectInput(CollectMachine::kVerifyPrompt, "C:\\Other\\");
+  m.dialogs.expectInput(kVerifyPrompt, "C:\\Other\\");
   m.dialogs.expectMessage("C:\\Other\\" + refused, ui::kOkOnly, MsgResult::Ok);
-  m.dialogs.expectInput(CollectMachine::kVerifyPrompt, "");
+  m.dialogs.expectInput(kVerifyPrompt, "");
   m.collect();
   EXPECT_EQ(m.dialogs.defaults, (std::vector<std::string>{kSource, "C:\\Other\\", "C:\\Other\\"}));
   EXPECT_TRUE(m.form.HelpMissingCab);
@@ -329,12 +336,12 @@ TEST(CollectInstallInfo, AnotherPathThanTheRegistrysMayUpdateTheRegistryWithItsR
     SCOPED_TRACE(c.entered);
     CollectMachine m;
     m.machine.writeFile("C:\\Copy\\I386\\Winnt32.exe", "setup");
-    m.dialogs.expectMessage(CollectMachine::rebootAdvice(), ui::kYesNo, MsgResult::No);
-    m.dialogs.expectMessage(CollectMachine::explanation(), ui::kOkCancel, MsgResult::Ok);
-    m.dialogs.expectInput(CollectMachine::kVerifyPrompt, c.entered);
+    m.dialogs.expectMessage(rebootAdvice(), ui::kYesNo, MsgResult::No);
+    m.dialogs.expectMessage(explanation(), ui::kOkCancel, MsgResult::Ok);
+    m.dialogs.expectInput(kVerifyPrompt, c.entered);
     if (c.asked) m.dialogs.expectMessage(question, ui::kYesNo, c.answer);
-    m.dialogs.expectMessage(CollectMachine::closingAdvice(false), ui::kOkOnly, MsgResult::Ok);
-    m.expectFinished();
+    m.dialogs.expectMessage(closingAdvice(false), ui::kOkOnly, MsgResult::Ok);
+    expectFinished(m.dialogs);
     m.collect();
     EXPECT_EQ(m.registrySourcePath(), c.registry);
     std::string stored(c.entered);
@@ -369,14 +376,14 @@ TEST(CollectInstallInfo, TheProgramsDriveMustBeLocalWithTenThousandKilobytesFree
         platform::Drive{'N', platform::DriveKind::Remote, "NTFS", "drives/N", std::nullopt, "", 0};
     CollectMachine m(description);
     m.sys.AppFolder = c.appFolder;
-    m.dialogs.expectMessage(CollectMachine::rebootAdvice(), ui::kYesNo, MsgResult::No);
-    m.dialogs.expectMessage(CollectMachine::explanation(), ui::kOkCancel, MsgResult::Ok);
-    m.dialogs.expectInput(CollectMachine::kVerifyPrompt, kSource);
+    m.dialogs.expectMessage(rebootAdvice(), ui::kYesNo, MsgResult::No);
+    m.dialogs.expectMessage(explanation(), ui::kOkCancel, MsgResult::Ok);
+    m.dialogs.expectInput(kVerifyPrompt, kSource);
     if (!c.message.empty()) {
       m.dialogs.expectMessage(c.message, ui::kOkOnly, MsgResult::Ok);
     } else {
-      m.dialogs.expectMessage(CollectMachine::closingAdvice(false), ui::kOkOnly, MsgResult::Ok);
-      m.expectFinished();
+      m.dialogs.expectMessage(closingAdvice(false), ui::kOkOnly, MsgResult::Ok);
+      expectFinished(m.dialogs);
     }
     m.collect();
     EXPECT_EQ(m.exists(std::string(c.appFolder) + kOfdataSfc), c.message.empty());
@@ -388,9 +395,9 @@ TEST(CollectInstallInfo, TheProgramsDriveMustBeLocalWithTenThousandKilobytesFree
 TEST(CollectInstallInfo, WithoutExpandInTheProgramFolderNothingIsCollected) {
   CollectMachine m;
   ASSERT_EQ(m.machine.platform().files().deleteFile(std::string(kApp) + kExpandExe), platform::kErrorSuccess);
-  m.dialogs.expectMessage(CollectMachine::rebootAdvice(), ui::kYesNo, MsgResult::No);
-  m.dialogs.expectMessage(CollectMachine::explanation(), ui::kOkCancel, MsgResult::Ok);
-  m.dialogs.expectInput(CollectMachine::kVerifyPrompt, kSource);
+  m.dialogs.expectMessage(rebootAdvice(), ui::kYesNo, MsgResult::No);
+  m.dialogs.expectMessage(explanation(), ui::kOkCancel, MsgResult::Ok);
+  m.dialogs.expectInput(kVerifyPrompt, kSource);
   m.dialogs.expectMessage(std::string(kApp) + "\\Expand.exe if missing. Cannot continue.", ui::kOkOnly,
                           MsgResult::Ok);
   m.collect();
@@ -405,13 +412,13 @@ TEST(CollectInstallInfo, ASourceOnACdRomIsToldToBeInTheDrive) {
   CollectMachine m(description);
   m.setRegistrySourcePath("D:\\");
   m.writeFile("D:\\I386\\Winnt32.exe", "setup", noonOf(1999, 12, 7));
-  m.writeFile("D:\\I386\\NTDLL.DL_", cabinet::compressSzdd(CollectMachine::image({5, 0, 2195, 3}), 'L'),
+  m.writeFile("D:\\I386\\NTDLL.DL_", cabinet::compressSzdd(testkit::versionedDll({5, 0, 2195, 3}), 'L'),
               noonOf(1999, 12, 7));
-  m.dialogs.expectMessage(CollectMachine::rebootAdvice(), ui::kYesNo, MsgResult::No);
-  m.dialogs.expectMessage(CollectMachine::explanation(), ui::kOkCancel, MsgResult::Ok);
-  m.dialogs.expectInput(CollectMachine::kVerifyPrompt, "D:\\I386\\");
-  m.dialogs.expectMessage(CollectMachine::closingAdvice(true), ui::kOkOnly, MsgResult::Ok);
-  m.expectFinished();
+  m.dialogs.expectMessage(rebootAdvice(), ui::kYesNo, MsgResult::No);
+  m.dialogs.expectMessage(explanation(), ui::kOkCancel, MsgResult::Ok);
+  m.dialogs.expectInput(kVerifyPrompt, "D:\\I386\\");
+  m.dialogs.expectMessage(closingAdvice(true), ui::kOkOnly, MsgResult::Ok);
+  expectFinished(m.dialogs);
   m.collect();
   EXPECT_EQ(m.read(kOfdata), "NTDLL.DLL,5.00.2195.3,12/7/1999\r\nWINNT32.EXE,,12/7/1999\r\n");
 }

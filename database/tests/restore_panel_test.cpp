@@ -69,7 +69,7 @@ TEST(RestorePanel, AnEmptyListDoesNothingAndNoSelectionAsksForOne) {
 
 TEST(RestoreFromWindowsFiles, ExpandsBacksUpInstallsAndLogs) {
   RestoreMachine m;
-  const std::string fresh = RestoreMachine::image({5, 0, 2195, 1});
+  const std::string fresh = testkit::versionedDll({5, 0, 2195, 1});
   m.writeCompressed("KERNEL32.DL_", fresh, 'L');
   m.machine.writeFile(m.system("KERNEL32.DLL"), "changed copy");
   m.selectRow("KERNEL32.DLL     5.00.2195.9");
@@ -84,9 +84,9 @@ TEST(RestoreFromWindowsFiles, ExpandsBacksUpInstallsAndLogs) {
   EXPECT_FALSE(m.form.RebootPending);
   EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Default);
   // The marker is "1" while Expand.exe runs and empty after it.
-  ASSERT_FALSE(m.events.markers.empty());
-  EXPECT_EQ(m.events.markers.back(), "");
-  EXPECT_NE(std::find(m.events.markers.begin(), m.events.markers.end(), "1"), m.events.markers.end());
+  ASSERT_FALSE(m.markers.empty());
+  EXPECT_EQ(m.markers.back(), "");
+  EXPECT_NE(std::find(m.markers.begin(), m.markers.end(), "1"), m.markers.end());
   EXPECT_EQ(m.settings.GetSetting("Content", "Ran"), "");
 }
 
@@ -181,9 +181,9 @@ TEST(RestoreFromWindowsFiles, Vmm32AndMapi32Questions) {
     RestoreMachine m;
     const std::string name = c.name;
     if (*c.installedVersion == '1')
-      m.machine.writeFile(m.system("mapi32.dll"), RestoreMachine::image({1, 0, 0, 1}));
+      m.machine.writeFile(m.system("mapi32.dll"), testkit::versionedDll({1, 0, 0, 1}));
     else if (*c.installedVersion == '5')
-      m.machine.writeFile(m.system("mapi32.dll"), RestoreMachine::image({5, 0, 0, 1}));
+      m.machine.writeFile(m.system("mapi32.dll"), testkit::versionedDll({5, 0, 0, 1}));
     m.selectRow(name + "  x");
     const bool asked = name != "MAPI32.DLL" || *c.installedVersion == '1';
     if (asked) m.dialogs.expectMessage(name == "MAPI32.DLL" ? mapi : vmm, ui::kYesNo, c.answer);

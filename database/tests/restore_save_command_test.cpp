@@ -14,8 +14,6 @@ namespace {
 using testing::kApp;
 using testing::RestoreMachine;
 
-constexpr const char* kBrowser = "C:\\Program Files\\Browser\\browse.exe";
-
 // The tools the action ran print their own lines first; the status line comes last.
 std::string lastLine(const std::string& out) {
   const std::size_t end = out.size() - (out.empty() || out.back() != '\n' ? 0 : 1);
@@ -25,22 +23,14 @@ std::string lastLine(const std::string& out) {
 }
 
 struct CommandMachine : RestoreMachine {
-  CommandMachine() {
-    machine.writeFile(kBrowser, "browser");
-    settings.SaveSetting("Content", "Help", kBrowser);
-  }
-  testkit::ProgramResult run(const std::vector<std::string>& command) {
-    std::vector<std::string> args = {"--machine", machine.folder().string()};
-    args.insert(args.end(), command.begin(), command.end());
-    return testkit::runProgram("corvalis", args, {{"CORVALIS_ANSWERS", ""}});
-  }
+  CommandMachine() { testkit::writeHelpBrowser(machine); }
 };
 
 TEST(RestoreSaveCommands, RestoreFromTheInstallationFilesReplacesTheFileAndExitsZero) {
   CommandMachine m;
   m.writeCompressed("KERNEL32.DL_", "original kernel32", 'L');
   m.machine.writeFile(m.system("KERNEL32.DLL"), "changed kernel32");
-  const auto result = m.run({"restore", "KERNEL32.DLL", "--from", "windows", "--yes"});
+  const auto result = m.corvalis({"restore", "KERNEL32.DLL", "--from", "windows", "--yes"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(lastLine(result.out), "KERNEL32.DLL was installed");
   EXPECT_NE(
@@ -56,15 +46,15 @@ TEST(RestoreSaveCommands, RestoreFromTheLastSaveIsFinishedByTheRestartAndDeclini
   m.writeCabinet(std::string(kApp) + "\\Lodata.cab", {{"COMCTL32.DLL", "saved comctl"}});
   m.machine.writeFile(m.system("COMCTL32.DLL"), "current comctl");
 
-  const auto declined = m.run({"restore", "COMCTL32.DLL", "--from", "saved", "--no"});
+  const auto declined = m.corvalis({"restore", "COMCTL32.DLL", "--from", "saved", "--no"});
   EXPECT_EQ(declined.exitCode, 1) << declined.err;
   EXPECT_FALSE(m.exists(m.system("COMCTL32.DL^")));
 
-  const auto result = m.run({"restore", "COMCTL32.DLL", "--from", "saved", "--yes"});
+  const auto result = m.corvalis({"restore", "COMCTL32.DLL", "--from", "saved", "--yes"});
   EXPECT_EQ(result.exitCode, 3) << result.err;
   EXPECT_EQ(lastLine(result.out), "Reboot to finish updating COMCTL32.DLL");
   EXPECT_EQ(m.read(m.system("COMCTL32.DL^")), "saved comctl");
-  const auto restart = m.run({"machine", "restart"});
+  const auto restart = m.corvalis({"machine", "restart"});
   EXPECT_EQ(restart.exitCode, 0) << restart.err;
   EXPECT_EQ(m.read(m.system("COMCTL32.DLL")), "saved comctl");
 }
@@ -72,20 +62,20 @@ TEST(RestoreSaveCommands, RestoreFromTheLastSaveIsFinishedByTheRestartAndDeclini
 TEST(RestoreSaveCommands, SaveMakesTheCabinetOrTellsItCouldNot) {
   CommandMachine m;
   m.machine.writeFile(m.system("NOTEPAD.EXE"), "notepad");
-  const auto saved = m.run({"save", "NOTEPAD.EXE", "--yes"});
+  const auto saved = m.corvalis({"save", "NOTEPAD.EXE", "--yes"});
   EXPECT_EQ(saved.exitCode, 0) << saved.err;
   EXPECT_EQ(lastLine(saved.out), "Finished saving files");
   EXPECT_TRUE(m.exists(std::string(kApp) + "\\Lodata.cab"));
   EXPECT_TRUE(m.exists(std::string(kApp) + "\\Lodata.sfc"));
 
-  const auto declined = m.run({"save", "NOTEPAD.EXE", "--no"});
+  const auto declined = m.corvalis({"save", "NOTEPAD.EXE", "--no"});
   EXPECT_EQ(declined.exitCode, 1) << declined.err;
 }
 
 TEST(RestoreSaveCommands, BadArgumentsAreAnError) {
   CommandMachine m;
-  EXPECT_EQ(m.run({"restore", "A.DLL", "--from", "cdrom"}).exitCode, 2);
-  EXPECT_EQ(m.run({"save"}).exitCode, 2);
+  EXPECT_EQ(m.corvalis({"restore", "A.DLL", "--from", "cdrom"}).exitCode, 2);
+  EXPECT_EQ(m.corvalis({"save"}).exitCode, 2);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ struct SaveMachine : RestoreMachine {
   explicit SaveMachine(
       platform::MachineDescription description = testkit::TempMachineOptions::defaultDescription())
       : RestoreMachine(std::move(description)) {
-    machine.writeFile(system("Advapi32.dll"), RestoreMachine::image({5, 0, 2195, 3}));
+    machine.writeFile(system("Advapi32.dll"), testkit::versionedDll({5, 0, 2195, 3}));
     machine.writeFile(system("NOTEPAD.EXE"), "notepad");
     machine.writeFile(system("VMM32.VXD"), "vmm");
     machine.writeFile(system("readme.txt"), "not a system file");
@@ -108,7 +108,7 @@ TEST(SaveChangedFiles, TheFirstSavePacksTheListedFilesAndWritesLodataInItsTwoPar
   SaveMachine m;
   bool clipPlayed = false;
   bool picturesTurned = false;
-  m.events.also = [&] {
+  m.also = [&] {
     if (m.status() == "Saving information about changed files. Please Wait!" && m.form.Player.Playing)
       clipPlayed = true;
     if (m.status() == "Compressing files" && m.form.Image1[0].Visible && m.form.Timer1.Enabled &&
@@ -121,7 +121,7 @@ TEST(SaveChangedFiles, TheFirstSavePacksTheListedFilesAndWritesLodataInItsTwoPar
   const auto files = cabinetFiles(m, kAppCabinet);
   EXPECT_EQ(files.size(), 2u);
   EXPECT_EQ(files.at("NOTEPAD.EXE"), "notepad");
-  EXPECT_EQ(files.at("Advapi32.dll"), RestoreMachine::image({5, 0, 2195, 3}));
+  EXPECT_EQ(files.at("Advapi32.dll"), testkit::versionedDll({5, 0, 2195, 3}));
   EXPECT_EQ(m.read(kLodata), m.expectedLodata());
   EXPECT_TRUE(clipPlayed);
   EXPECT_TRUE(picturesTurned);
