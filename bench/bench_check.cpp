@@ -5,69 +5,31 @@
 // against the saved files is answered Yes at once).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
 #include "database/check_system_files.h"
 #include "database/database_paths.h"
 #include "database/file_date.h"
 #include "database/sfc_file.h"
-#include "pe/builder.h"
-#include "support/system.h"
-#include "testkit/temp_machine.h"
-#include "ui/events.h"
+#include "testkit/bench_window.h"
+#include "testkit/versioned_dll.h"
 
 namespace {
 
 using namespace corvalis;
+using testkit::numberedFileName;
 
 constexpr int kSystemFiles = 3000;
 constexpr int kGoneFiles = 3000;
-constexpr const char* kApp = "C:\\Program Files\\Corvalis";
 constexpr const char* kSystem = "C:\\WINNT\\system32";
-constexpr const char* kExtensions[] = {"DLL", "EXE", "SYS", "DRV", "OCX", "VXD"};
 
-class AnswerYes : public ui::Dialogs {
- public:
-  ui::MsgResult messageBox(std::string_view, int, std::string_view) override { return ui::MsgResult::Yes; }
-  std::optional<std::string> inputBox(std::string_view, std::string_view, std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<ui::OpenFileResult> openFile(const ui::OpenFileRequest&) override { return std::nullopt; }
-};
-
-std::string fileName(int i) {
-  char name[32];
-  std::snprintf(name, sizeof name, "F%05d.%s", i, kExtensions[i % 6]);
-  return name;
-}
-
-std::string image(std::uint16_t revision) {
-  pe::ImageSpec spec;
-  spec.dll = true;
-  spec.version = pe::makeVersionInfo({5, 0, 2195, revision}, 2, "Maker", "A library", "x.dll");
-  return pe::buildImage(spec);
-}
-
-struct CheckBench {
-  testkit::TempMachine machine;
-  AnswerYes dialogs;
-  ui::NoEvents events;
-  support::System sys{machine.platform(), dialogs, events};
-  app::Form1 form{sys, dialogs, events};
-
+struct CheckBench : testkit::BenchWindow {
   CheckBench() {
-    sys.AppFolder = kApp;
-    sys.LoadWindowsFolder();
-    sys.LoadSystemFolder();
-    sys.DetectWindowsVersion();
-    form.SaveFolder = kApp;
-    const std::string current = image(1);
-    const std::string older = image(0);
+    const std::string current = testkit::versionedDll({5, 0, 2195, 1});
+    const std::string older = testkit::versionedDll({5, 0, 2195, 0});
     for (int i = 0; i < kSystemFiles; ++i)
-      machine.writeFile(std::string(kSystem) + "\\" + fileName(i), i % 10 == 0 ? older : current);
+      machine.writeFile(std::string(kSystem) + "\\" + numberedFileName(i), i % 10 == 0 ? older : current);
     // The records give every tenth file a newer version than the one in the folder and leave out
     // every twentieth (an added file); the last 3,000 are files that left the system folder.
     database::FileDateReader dates(sys);
@@ -75,13 +37,11 @@ struct CheckBench {
     for (int i = 0; i < kSystemFiles + kGoneFiles; ++i) {
       if (i < kSystemFiles && i % 20 == 5) continue;
       const std::string date =
-          i < kSystemFiles ? dates(std::string(kSystem) + "\\" + fileName(i)) : "1/1/2000";
-      records.push_back({fileName(i), "5.00.2195.1", date});
+          i < kSystemFiles ? dates(std::string(kSystem) + "\\" + numberedFileName(i)) : "1/1/2000";
+      records.push_back({numberedFileName(i), "5.00.2195.1", date});
     }
-    (void)database::WriteSfcFile(machine.platform().files(), std::string(kApp) + database::kOfdataSfc,
-                                 records);
-    (void)database::WriteSfcFile(machine.platform().files(), std::string(kApp) + database::kLodataSfc,
-                                 records);
+    (void)database::WriteSfcFile(machine.platform().files(), sys.AppFolder + database::kOfdataSfc, records);
+    (void)database::WriteSfcFile(machine.platform().files(), sys.AppFolder + database::kLodataSfc, records);
   }
 };
 

@@ -4,58 +4,28 @@
 // the save makes. The whole save should take at most 5 s.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
 #include "database/database_paths.h"
 #include "database/save_changed_files.h"
 #include "database/sfc_file.h"
 #include "platform/launcher.h"
 #include "setup/install.h"
-#include "support/system.h"
-#include "testkit/temp_machine.h"
-#include "ui/events.h"
+#include "testkit/bench_window.h"
 
 namespace {
 
 using namespace corvalis;
+using testkit::numberedFileName;
 
 constexpr int kSystemFiles = 3000;
 constexpr int kListedFiles = 500;
 constexpr int kGoneFiles = 500;
 constexpr const char* kSystem = "C:\\WINNT\\system32";
-constexpr const char* kExtensions[] = {"DLL", "EXE", "SYS", "DRV", "OCX", "VXD"};
 
-class AnswerYes : public ui::Dialogs {
- public:
-  ui::MsgResult messageBox(std::string_view, int, std::string_view) override { return ui::MsgResult::Yes; }
-  std::optional<std::string> inputBox(std::string_view, std::string_view, std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<ui::OpenFileResult> openFile(const ui::OpenFileRequest&) override { return std::nullopt; }
-};
-
-std::string fileName(int i) {
-  char name[32];
-  std::snprintf(name, sizeof name, "F%05d.%s", i, kExtensions[i % 6]);
-  return name;
-}
-
-struct SaveBench {
-  testkit::TempMachine machine;
-  AnswerYes dialogs;
-  ui::NoEvents events;
-  support::System sys{machine.platform(), dialogs, events};
-  app::Form1 form{sys, dialogs, events};
-
+struct SaveBench : testkit::BenchWindow {
   SaveBench() {
-    sys.AppFolder = machine.platform().machine().description().appFolder;
-    sys.LoadWindowsFolder();
-    sys.LoadSystemFolder();
-    sys.DetectWindowsVersion();
-    form.SaveFolder = sys.AppFolder;
     // Cabarc.exe is the one program the save runs; it is built beside the benchmark.
     const auto cabarc = platform::findCompanionProgram("cabarc");
     (void)setup::installCorvalis(machine.platform(),
@@ -64,15 +34,16 @@ struct SaveBench {
     const std::string body(8192, 'x');
     std::vector<database::FileRecord> originals;
     for (int i = 0; i < kSystemFiles + kGoneFiles; ++i) {
-      if (i < kSystemFiles) machine.writeFile(std::string(kSystem) + "\\" + fileName(i), body + fileName(i));
-      originals.push_back({fileName(i), "5.00.2195.1", "12/7/1999"});
+      if (i < kSystemFiles)
+        machine.writeFile(std::string(kSystem) + "\\" + numberedFileName(i), body + numberedFileName(i));
+      originals.push_back({numberedFileName(i), "5.00.2195.1", "12/7/1999"});
     }
     (void)database::WriteSfcFile(machine.platform().files(), sys.AppFolder + database::kOfdataSfc, originals);
   }
 
   void listChangedFiles() {
     form.List5[0].Clear();
-    for (int i = 0; i < kListedFiles; ++i) form.List5[0].AddItem(fileName(i * 6) + "\t5.00.2195.2");
+    for (int i = 0; i < kListedFiles; ++i) form.List5[0].AddItem(numberedFileName(i * 6) + "\t5.00.2195.2");
   }
 };
 
