@@ -1,8 +1,9 @@
 #pragma once
 // Corvant's main window over a temporary machine, for the tests of the window and its tabs and for
 // benchmarks: the machine's System, Form1 and the settings area, with the program's folder, the
-// Windows folders and the Windows version read as start-up reads them. Header only: the window is
-// corvalis_app's, which is built after this folder, so only programs that link it include this.
+// Windows folders and the Windows version read as start-up reads them; and stand-ins for the files
+// start-up looks for. Header only: the window is corvalis_app's, which is built after this folder, so
+// only programs that link it include this.
 #include <gtest/gtest.h>
 
 #include <filesystem>
