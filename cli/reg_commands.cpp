@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/registry.h"
 
 namespace corvalis::cli {
@@ -40,7 +40,7 @@ std::string typeName(std::uint32_t type) {
 
 std::optional<std::uint32_t> typeFromName(const std::string& name) {
   for (const auto& t : kTypeNames)
-    if (ansiEqualNoCase(name, t.name)) return t.type;
+    if (codepage::ansiEqualNoCase(name, t.name)) return t.type;
   return std::nullopt;
 }
 

@@ -1,8 +1,8 @@
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 #include <gtest/gtest.h>
 
-namespace corvalis::platform {
+namespace corvalis::codepage {
 namespace {
 
 TEST(Codepage, RoundTripsWesternLettersAndSymbols) {
@@ -30,4 +30,4 @@ TEST(Codepage, CaseFoldingCoversLatinLetters) {
 }
 
 }  // namespace
-}  // namespace corvalis::platform
+}  // namespace corvalis::codepage
