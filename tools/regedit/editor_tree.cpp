@@ -73,6 +73,15 @@ bool EditorTree::HasChildren(Node& node) {
   return !node.children.empty();
 }
 
+bool EditorTree::MayOpen(const Node& node) const {
+  if (node.read || node.root == 0) return !node.children.empty();
+  platform::HKey key = 0;
+  if (registry_.openKey(node.root, node.subKey, key) != platform::kErrorSuccess) return false;
+  platform::RegKeyHandle hold(registry_, key);
+  std::string first;
+  return registry_.enumKey(key, 0, first) == platform::kErrorSuccess;
+}
+
 std::vector<EditorTree::Node*> EditorTree::Shown() {
   std::vector<Node*> shown;
   const auto walk = [&shown](auto& self, Node& node) -> void {

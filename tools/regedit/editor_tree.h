@@ -47,6 +47,8 @@ class EditorTree {
   void Refresh(Node& node);
   // Whether the key has subkeys (read when needed).
   bool HasChildren(Node& node);
+  // The same without reading them all: whether a tree view shows the key as one that opens.
+  bool MayOpen(const Node& node) const;
 
   void Press(const Keystroke& key, Clock::time_point at = Clock::now());
 

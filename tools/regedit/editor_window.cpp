@@ -111,9 +111,8 @@ QTreeWidgetItem* EditorWindow::ItemOf(EditorTree::Node& node) {
   if (auto found = items_.find(&node); found != items_.end()) return found->second;
   QTreeWidgetItem* item = node.parent == nullptr ? new QTreeWidgetItem(keys_) : new QTreeWidgetItem();
   item->setText(0, qt::fromAnsi(node.name));
-  // A key shows that it can open until its subkeys have been read.
-  item->setChildIndicatorPolicy(node.read && node.children.empty() ? QTreeWidgetItem::DontShowIndicator
-                                                                   : QTreeWidgetItem::ShowIndicator);
+  item->setChildIndicatorPolicy(tree_.MayOpen(node) ? QTreeWidgetItem::ShowIndicator
+                                                    : QTreeWidgetItem::DontShowIndicator);
   items_[&node] = item;
   nodes_[item] = &node;
   return item;
@@ -138,7 +137,6 @@ void EditorWindow::Sync() {
       for (auto& child : node.children) children.append(ItemOf(*child));
       item->addChildren(children);
     }
-    if (node.read && node.children.empty()) item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
     item->setExpanded(node.open);
     if (node.open)
       for (auto& child : node.children) self(self, *child);
