@@ -8,9 +8,10 @@
 #include "app/session.h"
 #include "cli/answer_all.h"
 #include "cli/started_program.h"
+#include "cli/text_edge.h"
+#include "codepage/codepage.h"
 #include "extensions/associations.h"
 #include "extensions/extensions_tab.h"
-#include "platform/codepage.h"
 
 namespace corvalis::cli {
 namespace {
@@ -33,10 +34,10 @@ int withTab(const ExtOptions& o, CliContext& context, const GlobalOptions& globa
 // Load Extensions, then a click on the extension's row (its case as the user wrote it or not).
 bool selectExtension(app::Form1& form, const std::string& ext, CliContext& context) {
   form.Label20_Click(0);
-  const std::string wanted = platform::ansiUpper(platform::utf8ToAnsi(ext));
+  const std::string wanted = codepage::ansiUpper(ext);
   const auto& items = form.List2.Items();
   const auto row = std::find_if(items.begin(), items.end(), [&wanted](const std::string& item) {
-    return platform::ansiUpper(item) == wanted;
+    return codepage::ansiUpper(item) == wanted;
   });
   if (row == items.end()) {
     context.err << "corvalis: no extension " << ext << " is registered\n";
@@ -49,21 +50,21 @@ bool selectExtension(app::Form1& form, const std::string& ext, CliContext& conte
 
 int list(app::Form1& form, CliContext& context) {
   form.Label20_Click(0);
-  for (const std::string& ext : form.List2.Items()) context.out << platform::ansiToUtf8(ext) << "\n";
-  context.out << platform::ansiToUtf8(form.Label5[0].Caption.get()) << "\n";
+  for (const std::string& ext : form.List2.Items()) context.out << ext << "\n";
+  context.out << form.Label5[0].Caption.get() << "\n";
   return kExitOk;
 }
 
 int show(const ExtOptions& o, app::Form1& form, CliContext& context) {
   if (!selectExtension(form, o.ext, context)) return kExitFailed;
-  for (int i = 0; i <= 3; ++i) context.out << platform::ansiToUtf8(form.Label5[i].Caption.get()) << "\n";
+  for (int i = 0; i <= 3; ++i) context.out << form.Label5[i].Caption.get() << "\n";
   return kExitOk;
 }
 
 int find(const ExtOptions& o, app::Form1& form, CliContext& context) {
   if (!selectExtension(form, o.ext, context)) return kExitFailed;
   form.Label20_Click(5);
-  for (const std::string& row : form.List1.Items()) context.out << platform::ansiToUtf8(row) << "\n";
+  for (const std::string& row : form.List1.Items()) context.out << row << "\n";
   return form.List1.ListCount() == 1 && form.List1.List(0) == "No files found" ? kExitFailed : kExitOk;
 }
 
@@ -76,7 +77,8 @@ void addExtCommands(CLI::App& app, CliContext& context, const GlobalOptions& glo
                        std::function<int(const ExtOptions&, app::Form1&)> action) {
     auto o = std::make_shared<ExtOptions>();
     auto* command = ext->add_subcommand(name, description);
-    if (takesExtension) command->add_option("ext", o->ext, "The extension, e.g. .txt")->required();
+    if (takesExtension)
+      windowsText(command->add_option("ext", o->ext, "The extension, e.g. .txt")->required());
     addAnswerFlags(*command, o->answerAll, "every question");
     command->callback([&context, &global, &exitCode, o, action] {
       exitCode = withTab(*o, context, global, [&](app::Form1& form) { return action(*o, form); });

@@ -9,8 +9,8 @@
 #include "cli/answer_all.h"
 #include "cli/restore_save_commands.h"
 #include "cli/started_program.h"
+#include "cli/text_edge.h"
 #include "inflate/inflate_tab.h"
-#include "platform/codepage.h"
 
 namespace corvalis::cli {
 namespace {
@@ -78,7 +78,7 @@ int inflate(const InflateOptions& o, CliContext& context, const GlobalOptions& g
   form.Dir4_Change();
   form.Dir4_Click();
   form.Label19_Click(4);
-  context.out << platform::ansiToUtf8(form.Label18[0].Caption.get()) << "\n";
+  context.out << form.Label18[0].Caption.get() << "\n";
   switch (tab.outcome()) {
     case inflate::InflateTab::Outcome::Installed:
       return kExitOk;
@@ -98,19 +98,14 @@ void addInflateCommand(CLI::App& app, CliContext& context, const GlobalOptions& 
                          "Inflate a File: expand a compressed installation file (a name ending in _) into a "
                          "folder with Expand.exe "
                          "(exit 0 installed, 3 installed at the next restart, 1 not installed, 2 error)");
-  command->add_option("file", o->file, "The compressed file, a Windows path, e.g. D:\\I386\\NOTEPAD.EX_")
-      ->required();
-  command->add_option("folder", o->folder, "The folder to install the file to, a Windows path")->required();
-  command->add_option("--name", o->name, "The new file name, e.g. Notepad.exe");
+  windowsText(
+      command->add_option("file", o->file, "The compressed file, a Windows path, e.g. D:\\I386\\NOTEPAD.EX_")
+          ->required());
+  windowsText(command->add_option("folder", o->folder, "The folder to install the file to, a Windows path")
+                  ->required());
+  windowsText(command->add_option("--name", o->name, "The new file name, e.g. Notepad.exe"));
   addAnswerFlags(*command, o->answerAll, "every other question");
-  command->callback([&context, &global, &exitCode, o] {
-    // Windows paths and names are ANSI on the machine; the terminal speaks UTF-8.
-    InflateOptions ansi = *o;
-    ansi.file = platform::utf8ToAnsi(o->file);
-    ansi.folder = platform::utf8ToAnsi(o->folder);
-    ansi.name = platform::utf8ToAnsi(o->name);
-    exitCode = inflate(ansi, context, global);
-  });
+  command->callback([&context, &global, &exitCode, o] { exitCode = inflate(*o, context, global); });
 }
 
 }  // namespace corvalis::cli

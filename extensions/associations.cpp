@@ -1,6 +1,6 @@
 #include "extensions/associations.h"
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/file_time.h"
 #include "platform/regional.h"
 
@@ -16,7 +16,7 @@ constexpr int kNormalWithFocus = 1;
 
 bool startsWithUpper(std::string_view line, std::string_view upperPrefix) {
   return line.size() >= upperPrefix.size() &&
-         platform::ansiUpper(line.substr(0, upperPrefix.size())) == upperPrefix;
+         codepage::ansiUpper(line.substr(0, upperPrefix.size())) == upperPrefix;
 }
 
 }  // namespace

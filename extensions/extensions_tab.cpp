@@ -5,7 +5,7 @@
 #include "database/database_paths.h"
 #include "extensions/associations.h"
 #include "extensions/go_to_key.h"
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/keystrokes.h"
 #include "platform/launcher.h"
 
@@ -243,11 +243,11 @@ void ExtensionsTab::DeleteMainKey() {
                                  support::AppTitle) != ui::MsgResult::Yes)
     return;
   form_.Label20[7].Enabled = false;
-  const std::string upperKey = platform::ansiUpper(mainKey);
+  const std::string upperKey = codepage::ansiUpper(mainKey);
   const int selected = form_.List2.ListIndex;
   for (int row = 0; row < form_.List2.ListCount(); ++row) {
     if (!form_.IndexDeleted && row == selected) continue;
-    if (platform::ansiUpper(DefaultValueOf(form_.List2.List(row))) == upperKey) {
+    if (codepage::ansiUpper(DefaultValueOf(form_.List2.List(row))) == upperKey) {
       form_.dialogs().messageBox("There are other Keys using " + mainKey + ". You cannot delete it.",
                                  ui::kOkOnly, support::AppTitle);
       return;
@@ -302,7 +302,7 @@ void ExtensionsTab::SearchDrive(const std::string& entry) {
   if (sys.ReadIniString(app::NoloadIniPath(sys), "NoreadDrive", key) == "1") return;
   const platform::DriveKind kind = sys.platform().files().driveType(key + "\\");
   const bool searched = kind == platform::DriveKind::Fixed || (kind == platform::DriveKind::NoRootDir &&
-                                                               platform::ansiUpper(key.substr(0, 1)) != "A");
+                                                               codepage::ansiUpper(key.substr(0, 1)) != "A");
   if (!searched) return;
   Walk(app::DriveRootOf(entry));
 }
@@ -317,7 +317,7 @@ void ExtensionsTab::Dir2_Change() {
   auto& files = form_.sys().platform().files();
   const std::string path = app::WithFinalBackslash(form_.Dir2.Path);
   form_.File3.Path = path;
-  const std::string lowerPath = platform::ansiLower(path);
+  const std::string lowerPath = codepage::ansiLower(path);
   for (const platform::FindData& file : files.listFiles(path, form_.File3.Pattern.get())) {
     form_.List1.AddItem(lowerPath + file.name);
     form_.events().processEvents();

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::inflate {
 namespace {
@@ -24,8 +24,8 @@ constexpr std::array<std::pair<std::string_view, char>, 53> kCompletions{{
 std::optional<char> CompletionOf(std::string_view compressedPath) {
   if (compressedPath.size() < 3) return std::nullopt;
   const std::string_view stem = compressedPath.substr(0, compressedPath.size() - 1);
-  if (stem.size() >= 3 && platform::ansiLower(stem.substr(stem.size() - 3)) == "htm") return 'l';
-  const std::string letters = platform::ansiLower(stem.substr(stem.size() - 2));
+  if (stem.size() >= 3 && codepage::ansiLower(stem.substr(stem.size() - 3)) == "htm") return 'l';
+  const std::string letters = codepage::ansiLower(stem.substr(stem.size() - 2));
   for (const auto& [known, completion] : kCompletions)
     if (letters == known) return completion;
   return std::nullopt;
@@ -33,7 +33,7 @@ std::optional<char> CompletionOf(std::string_view compressedPath) {
 
 std::string NameCase(std::string_view name) {
   if (name.empty()) return "";
-  return platform::ansiUpper(name.substr(0, 1)) + platform::ansiLower(name.substr(1));
+  return codepage::ansiUpper(name.substr(0, 1)) + codepage::ansiLower(name.substr(1));
 }
 
 bool HasExtensionDot(std::string_view answer) {

@@ -67,7 +67,7 @@ struct ExtensionsMachine : testkit::WindowMachine<> {
 
   testkit::ProgramResult corvalis(std::vector<std::string> args) {
     args.insert(args.begin(), {"--machine", machine.folder().string()});
-    return testkit::runProgram("corvalis", args, {{"CORVALIS_ANSWERS", ""}});
+    return testkit::runProgram("corvalis", args, {{"CORVALIS_ANSWERS", ""}, {"LC_ALL", "C.UTF-8"}});
   }
 };
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::tools {
 namespace {
@@ -12,7 +12,7 @@ constexpr platform::HKey kRoots[] = {platform::kHKeyClassesRoot, platform::kHKey
                                      platform::kHKeyCurrentConfig};
 
 bool beginsWith(const std::string& name, const std::string& prefix) {
-  return name.size() >= prefix.size() && platform::ansiEqualNoCase(name.substr(0, prefix.size()), prefix);
+  return name.size() >= prefix.size() && codepage::ansiEqualNoCase(name.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ void EditorTree::ReadChildren(Node& node) {
   for (std::uint32_t i = 0; registry_.enumKey(key, i, name) == platform::kErrorSuccess; ++i)
     names.push_back(name);
   std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return platform::ansiCompareNoCase(a, b) < 0; });
+            [](const std::string& a, const std::string& b) { return codepage::ansiCompareNoCase(a, b) < 0; });
   for (std::string& child : names) {
     auto added = std::make_unique<Node>();
     added->parent = &node;

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::tools {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using Kind = Keystroke::Kind;
 
 Keystroke named(std::string_view name) {
-  const std::string lower = platform::ansiLower(name);
+  const std::string lower = codepage::ansiLower(name);
   if (lower == "left") return {Kind::Left};
   if (lower == "right") return {Kind::Right};
   if (lower == "up") return {Kind::Up};
@@ -49,7 +49,7 @@ char shifted(char c) {
     case '`':
       return '~';
     default:
-      return platform::ansiUpper(c);
+      return codepage::ansiUpper(c);
   }
 }
 
