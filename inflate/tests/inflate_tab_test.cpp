@@ -39,10 +39,11 @@ TEST(InflateFile, ChoosingACompressedFileFillsTheLabelsAndTheNewName) {
 TEST(InflateFile, AFileWithoutTheUnderscoreOrACancelledDialogChoosesNothing) {
   InflateMachine m;
   m.machine.writeFile("C:\\CD\\NOTEPAD.EXE", "plain");
-  m.dialogs.expectOpenFile("C:\\CD\\NOTEPAD.EXE").expectMessage(
-      "A compressed file has an underscore as the last character of the file extension.\r\rExample: "
-      "Msnfind.ex_",
-      ui::kOkOnly, MsgResult::Ok);
+  m.dialogs.expectOpenFile("C:\\CD\\NOTEPAD.EXE")
+      .expectMessage(
+          "A compressed file has an underscore as the last character of the file extension.\r\rExample: "
+          "Msnfind.ex_",
+          ui::kOkOnly, MsgResult::Ok);
   m.form.Label19[1].Click();
   EXPECT_EQ(m.result(), "");
   EXPECT_FALSE(m.form.Label19[3].Enabled);
@@ -138,14 +139,15 @@ TEST(InflateFile, ExpandsASeveralMegabyteFileIntoTheFolderWithTheMarkerSetMeanwh
 TEST(InflateFile, AMissingExpandToolIsReportedAndNothingRuns) {
   InflateMachine m;
   m.chooseFile(m.writeCompressed("NOTEPAD.EX_", "notepad"));
-  m.chooseFolder("C:\\WINNT");
+  m.machine.writeFile("C:\\Target\\readme.txt", "x");
+  m.chooseFolder("C:\\Target");
   ASSERT_EQ(m.machine.platform().files().deleteFile(std::string(kApp) + "\\Expand.exe"),
             platform::kErrorSuccess);
   m.dialogs.expectMessage("Unable to preform this task. C:\\Program Files\\Corvalis\\Expand.exe is missing.",
                           ui::kOkOnly, MsgResult::Ok);
   m.inflate();
-  EXPECT_FALSE(m.exists("C:\\WINNT\\Notepad.exe"));
-  EXPECT_EQ(m.target(), "C:\\WINNT\\Notepad.exe");
+  EXPECT_FALSE(m.exists("C:\\Target\\Notepad.exe"));
+  EXPECT_EQ(m.target(), "C:\\Target\\Notepad.exe");
   EXPECT_EQ(m.tab.outcome(), InflateTab::Outcome::NotRun);
 }
 
@@ -153,15 +155,16 @@ TEST(InflateFile, AToolThatMadeNothingInstallsNothingNotEvenAnEarlierRunsLeftove
   InflateMachine m;
   const std::string path = m.writeCompressed("NOTEPAD.EX_", "notepad");
   m.chooseFile(path);
-  m.chooseFolder("C:\\WINNT");
+  m.machine.writeFile("C:\\Target\\readme.txt", "x");
+  m.chooseFolder("C:\\Target");
   // The compressed file went away after it was chosen, and an earlier run left its output behind.
   ASSERT_EQ(m.machine.platform().files().deleteFile(path), platform::kErrorSuccess);
   m.machine.writeFile(kExpandedTemp, "stale");
-  m.dialogs.expectMessage("C:\\WINNT\\Notepad.exe was unable to be inflated.", ui::kOkOnly, MsgResult::Ok);
+  m.dialogs.expectMessage("C:\\Target\\Notepad.exe was unable to be inflated.", ui::kOkOnly, MsgResult::Ok);
   m.inflate();
-  EXPECT_EQ(m.result(), "C:\\WINNT\\Notepad.exe was not installed");
-  EXPECT_FALSE(m.exists("C:\\WINNT\\Notepad.exe"));
-  EXPECT_FALSE(m.exists("C:\\WINNT\\Notepad.ex^"));
+  EXPECT_EQ(m.result(), "C:\\Target\\Notepad.exe was not installed");
+  EXPECT_FALSE(m.exists("C:\\Target\\Notepad.exe"));
+  EXPECT_FALSE(m.exists("C:\\Target\\Notepad.ex^"));
   EXPECT_FALSE(m.exists(kExpandedTemp));
   EXPECT_EQ(m.target(), "");
   EXPECT_TRUE(m.form.Label19[1].Enabled);
