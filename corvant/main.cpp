@@ -18,6 +18,8 @@
 
 #include "app/session.h"
 #include "database/version_checker_tab.h"
+#include "extensions/extensions_tab.h"
+#include "inflate/inflate_tab.h"
 #include "qt/form_binding.h"
 #include "qt/qt_events.h"
 #include "qt/tool_dialogs.h"
@@ -116,6 +118,8 @@ int main(int argc, char** argv) {
   app::Form1& form = session->form();
   // The tabs' own handlers attach to the form before anything can be clicked.
   database::VersionCheckerTab versionChecker(form);
+  inflate::InflateTab inflateTab(form);
+  extensions::ExtensionsTab extensionsTab(form);
   support::System& sys = session->system();
   form.Form_Load();
   if (session->ended()) {
