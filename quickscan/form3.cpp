@@ -49,10 +49,10 @@ void Form3::createWindow() {
   own(Label2);
   place(ProgressBar1, 120, 975, kForm3Width - 360, 375);
   own(ProgressBar1);
-  place(List1, 120, 1470, kForm3Width - 360, 2655);
+  place(List1, 120, 1470, kForm3Width - 360, 2295);
   own(List1);
 
-  const int buttonTop = 4245;
+  const int buttonTop = 3885;
   const int buttonWidth = (kForm3Width - 360 - 3 * 120) / 4;
   auto button = [&](ui::CommandButton& b, int column, const char* caption, auto click) {
     place(b, 120 + column * (buttonWidth + 120), buttonTop, buttonWidth, 375);

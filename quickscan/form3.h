@@ -23,7 +23,7 @@ namespace corvalis::quickscan {
 inline constexpr int kScanningHeight = 1995;
 inline constexpr int kResultsHeight = 5430;
 inline constexpr int kResultsTop = 1000;
-inline constexpr int kForm3Width = 7455;
+inline constexpr int kForm3Width = 8655;
 
 // The main window's tab of the changed-files list.
 inline constexpr int kVersionCheckerTab = 5;
