@@ -5,7 +5,7 @@
 
 #include "app/session.h"
 #include "cli/started_program.h"
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "protect/form4.h"
 #include "ui/scripted_dialogs.h"
 

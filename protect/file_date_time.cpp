@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::protect {
 namespace {

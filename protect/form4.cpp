@@ -3,11 +3,11 @@
 
 #include <utility>
 
+#include "codepage/codepage.h"
 #include "database/database_paths.h"
 #include "database/file_date.h"
 #include "database/file_record.h"
 #include "database/sfc_file.h"
-#include "platform/codepage.h"
 #include "protect/file_date_time.h"
 #include "protect/protect_section.h"
 

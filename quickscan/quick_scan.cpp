@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "codepage/codepage.h"
 #include "database/database_paths.h"
 #include "database/file_date.h"
 #include "database/restore_deleted_file.h"
 #include "database/sfc_file.h"
 #include "database/system_log.h"
-#include "platform/codepage.h"
 #include "platform/ini_document.h"
 #include "quickscan/form3.h"
 

@@ -3,7 +3,7 @@
 // for system files with a last-write time, their backups and their values in the "Protect" section.
 #include <string>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "protect/file_date_time.h"
 #include "protect/form4.h"
 #include "protect/protect_section.h"
