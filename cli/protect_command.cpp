@@ -45,7 +45,7 @@ struct ProtectOptions {
 
 int lineOf(const ui::ListBox& list, const std::string& name) {
   for (int i = 0; i < list.ListCount(); ++i)
-    if (platform::ansiEqualNoCase(list.List(i), name)) return i;
+    if (codepage::ansiEqualNoCase(list.List(i), name)) return i;
   return -1;
 }
 

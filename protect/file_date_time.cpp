@@ -79,7 +79,7 @@ class PictureReader {
     return value;
   }
   bool word(std::string_view w) {
-    if (w.empty() || !platform::ansiEqualNoCase(text_.substr(pos_, w.size()), w)) return false;
+    if (w.empty() || !codepage::ansiEqualNoCase(text_.substr(pos_, w.size()), w)) return false;
     pos_ += w.size();
     return true;
   }

@@ -142,7 +142,7 @@ void Form4::listLongNamedFiles() {
       newRecords += database::FileRecordLine({name, version, date});
       continue;
     }
-    const std::string lower = platform::ansiLower(name);
+    const std::string lower = codepage::ansiLower(name);
     const std::string separator = name.size() < 19 ? "\t\t" : "\t";
     const database::FileRecord* record = recorded.Find(name);
     if (record == nullptr)
@@ -266,9 +266,9 @@ void Form4::writeLogonValue() {
 }
 
 bool Form4::listed(const std::string& name) const {
-  const std::string lower = platform::ansiLower(name);
+  const std::string lower = codepage::ansiLower(name);
   for (const std::string& line : List1.Items())
-    if (platform::ansiLower(line) == lower) return true;
+    if (codepage::ansiLower(line) == lower) return true;
   return false;
 }
 

@@ -146,11 +146,11 @@ class Scan {
     if (lastFileListMissing()) return true;
     std::unordered_set<std::string> before;
     for (const std::string& line : database::ReadSystemLog(sys_.platform().files(), systemLog()))
-      before.insert(platform::ansiUpper(line));
+      before.insert(codepage::ansiUpper(line));
     bool reported = false;
     for (int i = 0; i < count(); ++i) {
       step(i + 1);
-      const std::string name = platform::ansiUpper(listed_[static_cast<std::size_t>(i)]);
+      const std::string name = codepage::ansiUpper(listed_[static_cast<std::size_t>(i)]);
       if (before.count(name) != 0) continue;
       ask(name + " has been added to the System folder.", ui::kOkOnly);
       reported = true;
@@ -238,7 +238,7 @@ class Scan {
       if (reading_) reading_ << name << "\r\n" << std::flush;
       const std::string version = sys_.FileVersionString(systemPath(name));
       if (!isForeignVersion(version)) continue;
-      std::string upper = platform::ansiUpper(name);
+      std::string upper = codepage::ansiUpper(name);
       if (upper == "COMMDLG.DLL" || upper == "SUPERVGA.DRV") continue;
       if (installedInThisVersion(name)) continue;
       if (upper.size() < 8) upper += "   ";
@@ -275,7 +275,7 @@ class Scan {
     for (std::size_t i = 0; i < all_.size(); ++i) {
       step(static_cast<int>(i) + 1);
       if (!IsPlainReadOnly(all_[i].attributes)) continue;
-      const std::string lower = platform::ansiLower(all_[i].name);
+      const std::string lower = codepage::ansiLower(all_[i].name);
       if (lower == "desktop.ini" || lower == "folder.htt") continue;
       if (!found_.readOnlyFiles) {
         if (found_.foreignVersions || found_.zeroByteFiles) form_.List1.AddItem("");
