@@ -11,6 +11,8 @@
 #include "cli/file_commands.h"
 #include "cli/inflate_command.h"
 #include "cli/machine_commands.h"
+#include "cli/protect_command.h"
+#include "cli/quickscan_command.h"
 #include "cli/reg_commands.h"
 #include "cli/restore_save_commands.h"
 #include "cli/setup_commands.h"
@@ -79,6 +81,8 @@ int main(int argc, char** argv) {
   addRestoreSaveCommands(app, context, options, exitCode);
   addInflateCommand(app, context, options, exitCode);
   addExtCommands(app, context, options, exitCode);
+  addQuickScanCommand(app, context, options, exitCode);
+  addProtectCommand(app, context, options, exitCode);
 
   try {
     app.parse(argc, argv);
