@@ -1,12 +1,14 @@
 // Bytes as the contents of files packed by our cabinet writer and SZDD writer, then read back by the
 // readers Extract.exe and Expand.exe use: every file must come back byte-equal. The bytes are
-// repeated up to a few hundred KB (as the first bytes say), so that small inputs still make
-// cabinets of many data blocks and several folders' worth of compressed data.
+// repeated up to a few hundred KB (as the first bytes say), and with the first byte's top bit mixed
+// with noise, so that small inputs still make cabinets of many data blocks and over 64 KB of
+// compressed data.
 #include <stdlib.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,11 +49,23 @@ void writeAll(const fs::path& file, const std::string& data) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  const std::size_t memberCount = 1 + data[0] % 5;
+  const std::size_t memberCount = 1 + (data[0] & 0x7F) % 5;
   const std::size_t repeats = 1 + (data[1] | data[2] << 8) % 512;
   const std::string unit(reinterpret_cast<const char*>(data + 3), size - 3);
   std::string payload;
   for (std::size_t i = 0; i < repeats && payload.size() + unit.size() <= kMaxTotal; ++i) payload += unit;
+  if (data[0] & 0x80) {
+    // Noise over the repeats (xorshift seeded by the input), so that the compressed data is about
+    // as large as the payload: real DLLs of a few hundred KB compress that badly.
+    std::uint64_t state = 0x9E3779B97F4A7C15ull ^ size;
+    for (std::size_t i = 0; i < size; ++i) state = (state ^ data[i]) * 0x100000001B3ull;
+    for (char& c : payload) {
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      c = static_cast<char>(c ^ static_cast<char>(state));
+    }
+  }
 
   const fs::path& folder = workFolder();
   const fs::path sources = folder / "sources";
@@ -84,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   corvalis::cabinet::ExtractionReport report;
   if (!corvalis::cabinet::extractCabinet(cabinet, how, report, error)) std::abort();
+  for (const std::string& failure : report.failed) std::fprintf(stderr, "read back: %s\n", failure.c_str());
   if (!report.failed.empty() || report.written.size() != memberCount) std::abort();
   for (std::size_t i = 0; i < memberCount; ++i)
     if (readAll(target / ("MEMBER" + std::to_string(i) + ".DLL")) != contents[i]) std::abort();
