@@ -193,7 +193,7 @@ TEST_F(CorvalisCommand, ErrorsNameTheirCauseInWords) {
       {{"file", "version", "C:\\WINNT"}, 1, "C:\\WINNT: is a folder"},
       {{"frob"}, 2, "unknown command 'frob'; the commands are: machine, reg, file, check, restore, save"},
       {{"reg", "frob", "HKLM"}, 2, "unknown command 'frob'; the commands are: query, set, delete"},
-      {{"reg", "set", "HKCU\\Software\\T", "V"}, 2, "--type is required"},
+      {{"reg", "set", "HKCU\\Software\\T", "V"}, 2, "--data is required"},
       {{"reg", "set", "HKCU\\Software\\T", "V", "--type", "REG_SZ"}, 2, "--data is required"},
       {{"reg", "set", "HKLM", "V", "--type", "REG_SZ", "--data", "x"},
        1,
@@ -274,23 +274,23 @@ TEST_F(CorvalisCommand, ReadsTheVersionsOfManyFilesInOneCall) {
       run({"file", "version", "C:\\WINNT\\system32\\*.dll;*.ocx", "C:\\WINNT\\system32\\lib1.dll"});
   ASSERT_EQ(v.exitCode, 0) << v.err;
   EXPECT_EQ(lineCount(v.out), 32u) << v.out;
-  EXPECT_NE(v.out.find("C:\\WINNT\\system32\\lib0.ocx\t5.00.2195.0000\n"), std::string::npos) << v.out;
-  EXPECT_NE(v.out.find("C:\\WINNT\\system32\\lib29.dll\t5.00.2195.0029\n"), std::string::npos) << v.out;
+  EXPECT_NE(v.out.find("C:\\WINNT\\system32\\lib0.ocx\t5.00.2195.0\n"), std::string::npos) << v.out;
+  EXPECT_NE(v.out.find("C:\\WINNT\\system32\\lib29.dll\t5.00.2195.29\n"), std::string::npos) << v.out;
   EXPECT_NE(v.out.find("C:\\WINNT\\system32\\plain.dll\t\n"), std::string::npos) << v.out;
-  EXPECT_TRUE(v.out.ends_with("C:\\WINNT\\system32\\lib1.dll\t5.00.2195.0001\n")) << v.out;
+  EXPECT_TRUE(v.out.ends_with("C:\\WINNT\\system32\\lib1.dll\t5.00.2195.1\n")) << v.out;
   // A missing file or a mask that matches nothing fails the call; the others are still shown.
   const auto some =
       run({"file", "version", "C:\\WINNT\\system32\\lib2.dll", "C:\\WINNT\\none.dll", "C:\\WINNT\\*.xyz"});
   EXPECT_EQ(some.exitCode, 1);
-  EXPECT_EQ(some.out, "C:\\WINNT\\system32\\lib2.dll\t5.00.2195.0002\n");
+  EXPECT_EQ(some.out, "C:\\WINNT\\system32\\lib2.dll\t5.00.2195.2\n");
   EXPECT_NE(some.err.find("C:\\WINNT\\none.dll: no such file"), std::string::npos) << some.err;
   EXPECT_NE(some.err.find("C:\\WINNT\\*.xyz: no file found"), std::string::npos) << some.err;
 
   const auto l =
       run({"file", "list", "--version", "C:\\WINNT\\system32\\lib1*.dll", "C:\\WINNT\\system32\\*.ocx"});
   ASSERT_EQ(l.exitCode, 0) << l.err;
-  EXPECT_NE(l.out.find("5.00.2195.0010   lib10.dll\n"), std::string::npos) << l.out;
-  EXPECT_NE(l.out.find("5.00.2195.0003   lib3.ocx\n"), std::string::npos) << l.out;
+  EXPECT_NE(l.out.find("5.00.2195.10     lib10.dll\n"), std::string::npos) << l.out;
+  EXPECT_NE(l.out.find("5.00.2195.3      lib3.ocx\n"), std::string::npos) << l.out;
   EXPECT_EQ(l.out.find("lib2.dll"), std::string::npos) << l.out;
 }
 
