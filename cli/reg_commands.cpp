@@ -8,7 +8,7 @@
 
 #include "cli/error_words.h"
 #include "cli/text_edge.h"
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/registry.h"
 
 namespace corvalis::cli {
@@ -42,7 +42,7 @@ std::string typeName(std::uint32_t type) {
 
 std::optional<std::uint32_t> typeFromName(const std::string& name) {
   for (const auto& t : kTypeNames)
-    if (ansiEqualNoCase(name, t.name)) return t.type;
+    if (codepage::ansiEqualNoCase(name, t.name)) return t.type;
   return std::nullopt;
 }
 

@@ -5,7 +5,7 @@
 #include <clocale>
 #include <cstring>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::cli {
 
@@ -25,7 +25,7 @@ bool localeIsUtf8() {
 
 CLI::Option* windowsText(CLI::Option* option) {
   return option->transform(
-      [](std::string text) { return localeIsUtf8() ? platform::utf8ToAnsi(text) : text; }, "", "");
+      [](std::string text) { return localeIsUtf8() ? codepage::utf8ToAnsi(text) : text; }, "", "");
 }
 
 void TextEdgeBuffer::writeHost(std::string_view text) {
@@ -44,7 +44,7 @@ std::streamsize TextEdgeBuffer::xsputn(const char* s, std::streamsize n) {
   if (!convert_) {
     writeHost(text);
   } else {
-    writeHost(platform::ansiToUtf8(text));
+    writeHost(codepage::ansiToUtf8(text));
   }
   return n;
 }

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/host_file.h"
 
 namespace corvalis::platform {
@@ -79,12 +79,12 @@ std::optional<std::string> IniDocument::get(std::string_view section, std::strin
   bool inSection = false;
   for (const auto& line : lines_) {
     if (auto name = iniSectionName(line)) {
-      inSection = ansiEqualNoCase(*name, section);
+      inSection = codepage::ansiEqualNoCase(*name, section);
       continue;
     }
     if (!inSection) continue;
     std::string k, v;
-    if (splitIniLine(line, k, v) && ansiEqualNoCase(k, key)) {
+    if (splitIniLine(line, k, v) && codepage::ansiEqualNoCase(k, key)) {
       if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
       return v;
     }
@@ -100,7 +100,7 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (auto name = iniSectionName(lines_[i])) {
       if (inSection) break;  // end of our section
-      inSection = ansiEqualNoCase(*name, section);
+      inSection = codepage::ansiEqualNoCase(*name, section);
       if (inSection) {
         found = true;
         insertAt = i + 1;
@@ -110,7 +110,7 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
     if (!inSection) continue;
     std::string k, v;
     if (splitIniLine(lines_[i], k, v)) {
-      if (ansiEqualNoCase(k, key)) {
+      if (codepage::ansiEqualNoCase(k, key)) {
         lines_[i] = newLine;
         return;
       }
@@ -129,7 +129,7 @@ void IniDocument::clearSection(std::string_view section) {
   bool inSection = false;
   std::erase_if(lines_, [&](const std::string& line) {
     if (auto name = iniSectionName(line)) {
-      inSection = ansiEqualNoCase(*name, section);
+      inSection = codepage::ansiEqualNoCase(*name, section);
       return false;
     }
     std::string k, v;
@@ -146,7 +146,7 @@ std::vector<std::string> IniDocument::sectionNames() const {
 
 bool IniDocument::hasSection(std::string_view section) const {
   for (const auto& line : lines_)
-    if (auto name = iniSectionName(line); name && ansiEqualNoCase(*name, section)) return true;
+    if (auto name = iniSectionName(line); name && codepage::ansiEqualNoCase(*name, section)) return true;
   return false;
 }
 
@@ -155,7 +155,7 @@ std::vector<IniDocument::Entry> IniDocument::entries(std::string_view section) c
   bool inSection = false;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (auto name = iniSectionName(lines_[i])) {
-      inSection = ansiEqualNoCase(*name, section);
+      inSection = codepage::ansiEqualNoCase(*name, section);
       continue;
     }
     std::string k, v;

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/registry_db.h"
 
 namespace corvalis::platform {
@@ -77,7 +77,7 @@ constexpr std::array<RootNames, 6> kRoots = {{
     {kHKeyDynData, "HKEY_DYN_DATA", "HKDD"},
 }};
 
-std::string fold(std::string_view name) { return ansiToUtf8(ansiUpper(name)); }
+std::string fold(std::string_view name) { return codepage::ansiToUtf8(codepage::ansiUpper(name)); }
 
 // Splits a subkey path at "\". Leading separators are ignored and so is one trailing one, as Windows
 // does; an empty component inside the path ("a\\b") is a bad path name.
@@ -100,7 +100,8 @@ WinError splitPath(std::string_view path, std::vector<std::string_view>& parts) 
 
 std::optional<HKey> rootFromName(std::string_view name) {
   for (const auto& root : kRoots)
-    if (ansiEqualNoCase(name, root.name) || ansiEqualNoCase(name, root.shortName)) return root.key;
+    if (codepage::ansiEqualNoCase(name, root.name) || codepage::ansiEqualNoCase(name, root.shortName))
+      return root.key;
   return std::nullopt;
 }
 

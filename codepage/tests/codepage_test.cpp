@@ -1,8 +1,8 @@
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 #include <gtest/gtest.h>
 
-namespace corvalis::platform {
+namespace corvalis::codepage {
 namespace {
 
 TEST(Codepage, RoundTripsWesternLettersAndSymbols) {
@@ -45,4 +45,4 @@ TEST(Codepage, Utf16ConvertsBothWaysInBothByteOrders) {
 }
 
 }  // namespace
-}  // namespace corvalis::platform
+}  // namespace corvalis::codepage

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvalis::platform {
+namespace corvalis::codepage {
 
 // UTF-8 to Windows-1252; characters the code page lacks become "?". Invalid UTF-8 bytes are taken as
 // Windows-1252 bytes already, so a host name that was never UTF-8 still round-trips.
@@ -28,4 +28,4 @@ std::string ansiLower(std::string_view text);
 bool ansiEqualNoCase(std::string_view a, std::string_view b);
 int ansiCompareNoCase(std::string_view a, std::string_view b);
 
-}  // namespace corvalis::platform
+}  // namespace corvalis::codepage

@@ -1,9 +1,9 @@
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 #include <array>
 #include <cstdint>
 
-namespace corvalis::platform {
+namespace corvalis::codepage {
 namespace {
 
 // Unicode code points of Windows-1252 bytes 0x80..0x9F; the rest equal their Latin-1 value.
@@ -176,4 +176,4 @@ bool ansiEqualNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && ansiCompareNoCase(a, b) == 0;
 }
 
-}  // namespace corvalis::platform
+}  // namespace corvalis::codepage
