@@ -1,5 +1,7 @@
 // The corvalis command, run as a program on machines it creates.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -292,6 +294,17 @@ TEST_F(CorvalisCommand, ReadsTheVersionsOfManyFilesInOneCall) {
   EXPECT_NE(l.out.find("5.00.2195.10     lib10.dll\n"), std::string::npos) << l.out;
   EXPECT_NE(l.out.find("5.00.2195.3      lib3.ocx\n"), std::string::npos) << l.out;
   EXPECT_EQ(l.out.find("lib2.dll"), std::string::npos) << l.out;
+}
+
+TEST_F(CorvalisCommand, ASecondCopyOfTheProgramSaysAnotherCopyIsRunning) {
+  // The running copy holds the machine's lock, as Corvant's window does while it is open.
+  const int lock = ::open((fs::path(machine_) / "corvant.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  const auto r = run({"check", "--yes"});
+  ::close(lock);
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  EXPECT_NE(r.err.find("another copy of Corvant is running on this machine"), std::string::npos) << r.err;
 }
 
 }  // namespace
