@@ -9,8 +9,17 @@ build=${1:-build}
 count=${2:-700}
 corvalis="$build/bin/corvalis"
 [ -x "$corvalis" ] || { echo "no $corvalis: build first (scripts/run.sh or cmake --build $build)" >&2; exit 2; }
-if ! python3 -c 'import pefile' 2>/dev/null; then
-  apt-get install -y python3-pefile >/dev/null 2>&1 || python3 -m pip install --quiet pefile
+# The first Python that has pefile; Debian's package serves /usr/bin/python3, pip any other.
+python=""
+for candidate in python3 /usr/bin/python3; do
+  if "$candidate" -c 'import pefile' 2>/dev/null; then python=$candidate; break; fi
+done
+if [ -z "$python" ]; then
+  if apt-get install -y python3-pefile >/dev/null 2>&1 && /usr/bin/python3 -c 'import pefile' 2>/dev/null; then
+    python=/usr/bin/python3
+  else
+    python3 -m pip install --quiet pefile && python=python3
+  fi
 fi
 
 work=$(mktemp -d)
@@ -43,7 +52,7 @@ start=$(now)
 "$corvalis" --machine "$work/m" file version 'C:\BENCH\*.DLL' >"$work/ours.txt"
 ours=$(($(now) - start))
 start=$(now)
-python3 - "$bench" >"$work/pefile.txt" <<'PY'
+"$python" - "$bench" >"$work/pefile.txt" <<'PY'
 import os, sys, pefile
 folder = sys.argv[1]
 resource = pefile.DIRECTORY_ENTRY['IMAGE_DIRECTORY_ENTRY_RESOURCE']
