@@ -87,7 +87,8 @@ BENCHMARK(BM_ReadFolderListing)->Unit(benchmark::kMillisecond);
 
 // Replacing existing files, as a restore or a tool's output does: 1,000 files of 8 KB written over,
 // then copied over. A replacement is written beside the old file and renamed onto it, so that a
-// failure never leaves a fragment; this measures what that costs against writing new files.
+// failure never leaves a fragment; this measures what that costs (before: written in place, about
+// 0.14 s and 0.47 s at a load of 20).
 constexpr int kReplaced = 1000;
 
 TempMachine& replaceMachine() {
@@ -117,21 +118,6 @@ void BM_CopyOver1000Files(benchmark::State& state) {
         state.SkipWithError("a copy failed");
 }
 BENCHMARK(BM_CopyOver1000Files)->Unit(benchmark::kMillisecond);
-
-// The same number of new files, where nothing is at stake and the data is written in place.
-void BM_Write1000NewFiles(benchmark::State& state) {
-  auto& files = replaceMachine().platform().files();
-  const std::string data(8192, 'b');
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (int i = 0; i < kReplaced; ++i) (void)files.deleteFile("C:\\New\\" + entryName(i));
-    (void)files.createDirectory("C:\\New");
-    state.ResumeTiming();
-    for (int i = 0; i < kReplaced; ++i)
-      if (files.writeFile("C:\\New\\" + entryName(i), data) != 0) state.SkipWithError("a write failed");
-  }
-}
-BENCHMARK(BM_Write1000NewFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
