@@ -155,6 +155,7 @@ TempMachine& formsMachine() {
     for (int i = 0; data.size() < (1u << 20); ++i) data += fileContent(i).substr(0, 700);
     const fs::path plain = made.writeFile("C:\\Data\\kernel32.dll", data);
     made.writeFile("C:\\I386\\KERNEL32.DL_", corvalis::cabinet::compressSzdd(data, 'l'));
+    fs::create_directories(made.host("C:\\Cab"));
     run({"gcab", "-c", "-z", "-n", made.host("C:\\Cab\\KERNEL32.DL_").string(), plain.string()});
     fs::create_directories(made.host("C:\\Out"));
     return true;
