@@ -1,7 +1,8 @@
 // Whole-process timings of the cabinet tools against the public tools they stand beside, process start
 // included on both sides:
 //  - Expand.exe over 1,000 single-file cabinets, one run each, at most 1.2 times cabextract's runs;
-//  - Cabarc.exe n of 500 files at most 1.1 times `gcab -c -z` of the same files.
+//  - Cabarc.exe n of 500 files at most 1.1 times `gcab -c -z` of the same files;
+//  - Expand.exe of a 1 MB SZDD file within 1.2 times Expand.exe of the same file as a cabinet.
 // Every program is started directly (posix_spawn), never through a shell.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 
 #include "platform/launcher.h"
 #include "testkit/temp_machine.h"
+#include "tools/cabinet/szdd_writer.h"
 
 extern char** environ;
 
@@ -142,6 +144,40 @@ void BM_GcabCreate(benchmark::State& state) {
     if (!run(argv)) state.SkipWithError("gcab failed");
 }
 
+// One system file of 1 MB in both installation forms; its code-like content compresses about as
+// a DLL does. Each form is expanded by 20 runs of Expand.exe.
+constexpr int kExpandRuns = 20;
+
+TempMachine& formsMachine() {
+  static TempMachine made;
+  static const bool filled = [] {
+    std::string data;
+    for (int i = 0; data.size() < (1u << 20); ++i) data += fileContent(i).substr(0, 700);
+    const fs::path plain = made.writeFile("C:\\Data\\kernel32.dll", data);
+    made.writeFile("C:\\I386\\KERNEL32.DL_", corvalis::cabinet::compressSzdd(data, 'l'));
+    fs::create_directories(made.host("C:\\Cab"));
+    run({"gcab", "-c", "-z", "-n", made.host("C:\\Cab\\KERNEL32.DL_").string(), plain.string()});
+    fs::create_directories(made.host("C:\\Out"));
+    return true;
+  }();
+  (void)filled;
+  return made;
+}
+
+void expandRuns(benchmark::State& state, const char* source) {
+  auto& m = formsMachine();
+  const std::string expand = tool("expand");
+  const auto env = machineEnv(m);
+  for (auto _ : state)
+    for (int i = 0; i < kExpandRuns; ++i)
+      if (!run({expand, source, "C:\\Out\\kernel32.dll"}, env)) state.SkipWithError("Expand.exe failed");
+}
+
+void BM_ExpandSzdd(benchmark::State& state) { expandRuns(state, "C:\\I386\\KERNEL32.DL_"); }
+void BM_ExpandSameFileFromCabinet(benchmark::State& state) { expandRuns(state, "C:\\Cab\\KERNEL32.DL_"); }
+
+BENCHMARK(BM_ExpandSzdd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ExpandSameFileFromCabinet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ExpandEachCabinet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CabextractEachCabinet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CabarcNew)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

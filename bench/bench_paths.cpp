@@ -85,6 +85,40 @@ void BM_ReadFolderListing(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFolderListing)->Unit(benchmark::kMillisecond);
 
+// Replacing existing files, as a restore or a tool's output does: 1,000 files of 8 KB written over,
+// then copied over. A replacement is written beside the old file and renamed onto it, so that a
+// failure never leaves a fragment; this measures what that costs (before: written in place, about
+// 0.14 s and 0.47 s at a load of 20).
+constexpr int kReplaced = 1000;
+
+TempMachine& replaceMachine() {
+  static TempMachine* m = [] {
+    auto* made = new TempMachine;
+    for (int i = 0; i < kReplaced; ++i) made->writeFile("C:\\Data\\" + entryName(i), std::string(8192, 'a'));
+    return made;
+  }();
+  return *m;
+}
+
+void BM_WriteOver1000Files(benchmark::State& state) {
+  auto& files = replaceMachine().platform().files();
+  const std::string data(8192, 'b');
+  for (auto _ : state)
+    for (int i = 0; i < kReplaced; ++i)
+      if (files.writeFile("C:\\Data\\" + entryName(i), data) != 0) state.SkipWithError("a write failed");
+}
+BENCHMARK(BM_WriteOver1000Files)->Unit(benchmark::kMillisecond);
+
+void BM_CopyOver1000Files(benchmark::State& state) {
+  auto& files = replaceMachine().platform().files();
+  (void)files.writeFile("C:\\source.dll", std::string(8192, 'c'));
+  for (auto _ : state)
+    for (int i = 0; i < kReplaced; ++i)
+      if (files.copyFile("C:\\source.dll", "C:\\Data\\" + entryName(i)) != 0)
+        state.SkipWithError("a copy failed");
+}
+BENCHMARK(BM_CopyOver1000Files)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

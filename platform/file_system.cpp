@@ -539,30 +539,111 @@ WinError FileSystem::checkWritable(const Walk& w) const {
 
 void FileSystem::forgetFolderOf(const fs::path& host) const { cache_.forget(host.parent_path().native()); }
 
-WinError FileSystem::writeHost(const fs::path& host, std::string_view data, bool append) {
-  // A replaced file is written over in place and then cut to its new length rather than opened
-  // with O_TRUNC: ext4 writes a file emptied by truncation out to disk when it is closed, which
-  // costs half a millisecond per write.
-  const int mode = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : 0);
-  int fd = ::open(host.c_str(), mode, 0666);
-  std::string kept;
-  if (fd < 0 && errno == ELOOP) {
-    // A link: the file written takes the link's place, so that nothing outside the drive changes.
-    if (append && !readAll(host, kept)) kept.clear();
-    if (::unlink(host.c_str()) != 0) return errorFromErrno(errno);
-    fd = ::open(host.c_str(), mode, 0666);
+namespace {
+
+// Removes a file on every path out unless kept.
+class PartialFile {
+ public:
+  explicit PartialFile(fs::path path) : path_(std::move(path)) {}
+  ~PartialFile() {
+    if (!kept_) ::unlink(path_.c_str());
   }
-  if (fd < 0) return errorFromErrno(errno, kErrorAccessDenied);
-  bool ok = writeAll(fd, kept) && writeAll(fd, data);
-  if (ok && !append) ok = ::ftruncate(fd, static_cast<off_t>(kept.size() + data.size())) == 0;
-  const int err = errno;
-  ::close(fd);
-  forgetFolderOf(host);
-  if (!ok) return errorFromErrno(err, kErrorDiskFull);
-  // Windows marks a changed file for the next backup.
+  PartialFile(const PartialFile&) = delete;
+  PartialFile& operator=(const PartialFile&) = delete;
+  const fs::path& path() const { return path_; }
+  void keep() { kept_ = true; }
+
+ private:
+  fs::path path_;
+  bool kept_ = false;
+};
+
+// Writes the whole of data to a descriptor and closes it; 0, or the errno of the failure.
+int writeAndClose(int fd, std::string_view kept, std::string_view data) {
+  const bool ok = writeAll(fd, kept) && writeAll(fd, data);
+  const int err = ok ? 0 : (errno ? errno : ENOSPC);
+  // Some file systems (network ones, quotas) tell that the data did not fit only when the file closes.
+  if (::close(fd) != 0 && ok) return errno;
+  return err;
+}
+
+// Windows marks a changed file for the next backup.
+void markArchive(const fs::path& host) {
   if (auto stored = storedAttributes(host); stored && !(*stored & kAttrArchive))
     storeAttributes(host, *stored | kAttrArchive);
+}
+
+WinError writeWhole(const fs::path& host, std::string_view data, bool append,
+                    const std::function<void(const fs::path&)>& stamp) {
+  struct stat old {};
+  const bool replacing = ::lstat(host.c_str(), &old) == 0;
+  const bool plainFile = replacing && S_ISREG(old.st_mode);
+
+  if (!replacing) {
+    // Nothing is at stake: the new file is written where it goes, and removed when the write fails.
+    const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return errorFromErrno(errno, kErrorAccessDenied);
+    PartialFile made(host);
+    if (const int err = writeAndClose(fd, {}, data); err != 0) return errorFromErrno(err, kErrorDiskFull);
+    if (stamp) stamp(host);
+    made.keep();
+    return kErrorSuccess;
+  }
+
+  if (append && plainFile) {
+    // Appending leaves the old bytes where they are; a failure cuts off what it added.
+    const int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errorFromErrno(errno, kErrorAccessDenied);
+    const struct timespec oldTimes[2] = {{0, UTIME_OMIT}, old.st_mtim};
+    bool ok = writeAll(fd, data);
+    int err = ok ? 0 : (errno ? errno : ENOSPC);
+    if (::close(fd) != 0 && ok) {
+      ok = false;
+      err = errno;
+    }
+    if (!ok) {
+      (void)::truncate(host.c_str(), old.st_size);
+      (void)::utimensat(AT_FDCWD, host.c_str(), oldTimes, AT_SYMLINK_NOFOLLOW);
+      return errorFromErrno(err, kErrorDiskFull);
+    }
+    markArchive(host);
+    return kErrorSuccess;
+  }
+
+  // An existing file is never written over: its replacement is written beside it, given what the old
+  // file keeps beyond its bytes, and takes its name in one rename. A write that fails removes the new
+  // file and leaves the old one whole. A link is replaced by a file, so nothing outside the drive
+  // changes; appending to it starts from what it leads to.
+  std::string kept;
+  if (append && !readAll(host, kept)) kept.clear();
+  std::string pattern = (host.parent_path() / ".~corvalis-XXXXXX").string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return errorFromErrno(errno, kErrorAccessDenied);
+  PartialFile temporary(pattern);
+  if (plainFile) (void)::fchmod(fd, old.st_mode & 07777);
+  if (const int err = writeAndClose(fd, kept, data); err != 0) return errorFromErrno(err, kErrorDiskFull);
+  if (plainFile) {
+    const auto info = hostEntryInfo(host);
+    if (const auto stored = storedAttributes(host)) storeAttributes(temporary.path(), *stored | kAttrArchive);
+    if (info) setHostTimes(temporary.path(), info->creationTime, std::nullopt, std::nullopt);
+  }
+  if (stamp) stamp(temporary.path());
+  if (const int err = renameReplacing(temporary.path(), host); err != 0) return errorFromErrno(err);
+  temporary.keep();
   return kErrorSuccess;
+}
+
+}  // namespace
+
+WinError FileSystem::writeHost(const Walk& w, std::string_view data, bool append, const Stamp& stamp) {
+  // A drive described with free= refuses what would not fit in that many bytes, as a full disk does.
+  // The figure stays as described: each write is measured against it on its own.
+  const Drive* drive = machine_.drive(w.drive);
+  if (drive != nullptr && drive->freeBytes && data.size() > *drive->freeBytes) return kErrorDiskFull;
+  const fs::path host(w.host);
+  const WinError result = writeWhole(host, data, append, stamp);
+  forgetFolderOf(host);
+  return result;
 }
 
 WinError FileSystem::readFile(std::string_view path, std::string& data) const {
@@ -586,7 +667,7 @@ WinError FileSystem::writeFile(std::string_view path, std::string_view data, boo
   if (w.error != kErrorSuccess) return w.error;
   if (w.isFolder) return kErrorAccessDenied;
   if (const WinError e = checkWritable(w); e != kErrorSuccess) return e;
-  return writeHost(w.host, data, append);
+  return writeHost(w, data, append);
 }
 
 WinError FileSystem::copyFile(std::string_view from, std::string_view to, bool failIfExists) {
@@ -607,14 +688,14 @@ WinError FileSystem::copyFile(std::string_view from, std::string_view to, bool f
   if (!readAll(source.host, data)) return kErrorAccessDenied;
   const auto info = hostEntryInfo(source.host);
   const auto stored = storedAttributes(source.host);
-  if (target.exists) clearAttributes(target.host);  // a read-only copy must stay writable until done
-  if (const WinError e = writeHost(target.host, data, false); e != kErrorSuccess) return e;
-  if (info) setHostTimes(target.host, std::nullopt, std::nullopt, info->lastWriteTime);
-  if (stored)
-    storeAttributes(target.host, *stored);
-  else
-    clearAttributes(target.host);
-  return kErrorSuccess;
+  // The copy takes the source's time and attributes before it takes the target's name.
+  return writeHost(target, data, false, [&](const fs::path& written) {
+    if (info) setHostTimes(written, std::nullopt, std::nullopt, info->lastWriteTime);
+    if (stored)
+      storeAttributes(written, *stored);
+    else
+      clearAttributes(written);
+  });
 }
 
 WinError FileSystem::moveFile(std::string_view from, std::string_view to, bool replaceExisting) {

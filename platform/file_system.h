@@ -17,6 +17,7 @@
 // Attributes and creation times are stored as platform/path_metadata.h describes.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -126,13 +127,18 @@ class FileSystem {
                     std::optional<FileTime> lastAccess, std::optional<FileTime> lastWrite);
 
   // Whole-file reading and writing (CreateFile + ReadFile/WriteFile). Writing over a read-only file
-  // fails with 5, over a file in use with 32; a missing folder with 3.
+  // fails with 5, over a file in use with 32; a missing folder with 3; a write that needs more room
+  // than the drive's `free=` figure, or than the host has, with 112 (disk full).
+  // A write never leaves a fragment: an existing file is replaced whole or, when the write fails, kept
+  // exactly as it was; a new file that cannot be written completely is removed; a failed append cuts
+  // the file back to its old length.
   WinError readFile(std::string_view path, std::string& data) const;
   WinError writeFile(std::string_view path, std::string_view data, bool append = false);
   // Opens a file for reading (a file in use can be read, as a loaded DLL can). Empty path on error.
   std::filesystem::path hostPathForReading(std::string_view path, WinError* error = nullptr) const;
 
-  // CopyFile: overwrites unless failIfExists; keeps attributes and last-write time.
+  // CopyFile: overwrites unless failIfExists; keeps attributes and last-write time. A copy that fails
+  // leaves the target as it was.
   WinError copyFile(std::string_view from, std::string_view to, bool failIfExists = false);
   // MoveFile (rename, or copy and delete across drives; a folder cannot leave its drive: 17). Fails
   // with 183 when the target exists, unless replaceExisting (MOVEFILE_REPLACE_EXISTING) allows
@@ -170,7 +176,9 @@ class FileSystem {
   FindData dataOf(const std::filesystem::path& host, const FolderEntry& entry) const;
   WinError checkWritable(const Walk& w) const;
   bool loadedByAProgram(const Walk& w) const;
-  WinError writeHost(const std::filesystem::path& host, std::string_view data, bool append);
+  // Gives a file just written what it keeps beyond its bytes (a copy: the source's time and attributes).
+  using Stamp = std::function<void(const std::filesystem::path& written)>;
+  WinError writeHost(const Walk& w, std::string_view data, bool append, const Stamp& stamp = {});
   void forgetFolderOf(const std::filesystem::path& host) const;
   const std::filesystem::path* canonicalRoot(char letter) const;
 

@@ -14,6 +14,7 @@ target_link_libraries(corvalis_files PUBLIC corvalis_platform_core)
 
 corvalis_test(files_tests
   SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/failed_write_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/file_system_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/path_syntax_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/process_table_test.cpp

@@ -18,7 +18,7 @@ constexpr int kLongestChain = 256;
 
 class CabinetSet {
  public:
-  explicit CabinetSet(mspack_system* sys) : d_(mspack_create_cab_decompressor(sys)) {}
+  explicit CabinetSet(MspackIo& io) : io_(io), d_(mspack_create_cab_decompressor(io.system())) {}
   ~CabinetSet() {
     if (!d_) return;
     // Closing a cabinet frees its whole set: one close for the set, one for each stray cabinet.
@@ -45,11 +45,14 @@ class CabinetSet {
   }
 
   int extract(mscabd_file* file, const std::filesystem::path& to) {
-    return d_->extract(d_, file, to.c_str());
+    io_.clearWriteFailure();
+    const int result = d_->extract(d_, file, to.c_str());
+    return result == MSPACK_ERR_OK && io_.writeFailed() ? MSPACK_ERR_WRITE : result;
   }
   int lastError() const { return d_ ? d_->last_error(d_) : MSPACK_ERR_NOMEMORY; }
 
  private:
+  MspackIo& io_;
   mscab_decompressor* d_;
   std::vector<mscabd_cabinet*> heads_;
   std::list<std::string> names_;
@@ -117,7 +120,7 @@ void extractOne(CabinetSet& set, mscabd_file& file, const std::string& name, con
 bool extractCabinet(const std::filesystem::path& cabinet, const CabinetExtraction& how,
                     ExtractionReport& report, std::string& error) {
   MspackIo io;
-  CabinetSet set(io.system());
+  CabinetSet set(io);
   mscabd_cabinet* first = set.open(cabinet);
   if (!first) {
     error = mspackErrorText(set.lastError());

@@ -2,6 +2,8 @@
 
 #include <libgcab.h>
 
+#include <string_view>
+
 #include "tools/cabinet/host_files.h"
 #include "tools/cabinet/output_file.h"
 
@@ -65,29 +67,21 @@ bool writeCabinet(const std::vector<CabinetMember>& members, const std::filesyst
     error = takeMessage(failure);
     return false;
   }
+  // The library writes the cabinet a few bytes at a time, then goes back to fill in the header, and
+  // does not check that each write took all it was given: a buffered file stream that takes only what
+  // fits drops bytes once the data passes the buffer. A stream in memory takes every write whole; the
+  // finished cabinet then goes to the file in large writes.
+  Ref<GOutputStream> memory(g_memory_output_stream_new_resizable());
+  if (!gcab_cabinet_write_simple(cabinet.get(), memory.get(), nullptr, nullptr, nullptr, &failure) ||
+      !g_output_stream_close(memory.get(), nullptr, &failure)) {
+    error = "cannot write the cabinet: " + takeMessage(failure);
+    return false;
+  }
+  auto* stream = G_MEMORY_OUTPUT_STREAM(memory.get());
+  const std::string_view bytes(static_cast<const char*>(g_memory_output_stream_get_data(stream)),
+                               g_memory_output_stream_get_data_size(stream));
   OutputFile output(dest);
-  if (!output.create(error)) return false;
-  Ref<GFile> target(g_file_new_for_path(output.temporaryPath().c_str()));
-  // The temporary file is new and empty and is written in place: replacing it would have the library
-  // write yet another file and rename it over ours, which ext4 makes wait for the data.
-  Ref<GFileIOStream> file(g_file_open_readwrite(target.get(), nullptr, &failure));
-  // The library writes the cabinet a few bytes at a time; a buffer makes those few large writes.
-  Ref<GOutputStream> stream(file.get() ? g_buffered_output_stream_new_sized(
-                                             g_io_stream_get_output_stream(G_IO_STREAM(file.get())), 1 << 16)
-                                       : nullptr);
-  if (!stream.get()) {
-    error = "cannot write the cabinet: " + takeMessage(failure);
-    return false;
-  }
-  if (!gcab_cabinet_write_simple(cabinet.get(), stream.get(), nullptr, nullptr, nullptr, &failure)) {
-    error = "cannot write the cabinet: " + takeMessage(failure);
-    return false;
-  }
-  if (!g_output_stream_close(stream.get(), nullptr, &failure) ||
-      !g_io_stream_close(G_IO_STREAM(file.get()), nullptr, &failure)) {
-    error = "cannot write the cabinet: " + takeMessage(failure);
-    return false;
-  }
+  if (!output.create(error) || !writeHostFile(output.temporaryPath(), bytes, error)) return false;
   return output.commit(error);
 }
 

@@ -66,8 +66,8 @@ bool expandSzdd(const std::filesystem::path& source, const std::filesystem::path
   const int result = reader.d->extract(reader.d, header, out.c_str());
   const off_t expected = header->length;
   reader.d->close(reader.d, header);
-  if (result != MSPACK_ERR_OK) {
-    error = mspackErrorText(result);
+  if (result != MSPACK_ERR_OK || io.writeFailed()) {
+    error = mspackErrorText(result != MSPACK_ERR_OK ? result : MSPACK_ERR_WRITE);
     return false;
   }
   // libmspack stops quietly when the LZSS data ends early; the header's length tells.
@@ -88,8 +88,8 @@ bool expandCabinet(const std::filesystem::path& source, const std::filesystem::p
     return false;
   }
   const int result = reader.d->extract(reader.d, first, out.c_str());
-  if (result != MSPACK_ERR_OK) {
-    error = mspackErrorText(result);
+  if (result != MSPACK_ERR_OK || io.writeFailed()) {
+    error = mspackErrorText(result != MSPACK_ERR_OK ? result : MSPACK_ERR_WRITE);
     return false;
   }
   if (!sizeIs(out, first->length, error)) return false;

@@ -6,14 +6,23 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <type_traits>
 
 namespace corvalis::cabinet {
 namespace {
 
-// libmspack only passes its file handles back to the system that made them; ours hold a descriptor.
+// libmspack only passes its file handles back to the system that made them; ours hold a descriptor,
+// and a file being written holds a buffer: libmspack writes some formats a byte at a time (SZDD's
+// whole output), which unbuffered would be a system call per byte.
+constexpr std::size_t kWriteBuffer = 1 << 16;
+
 struct HostFile {
   int fd = -1;
+  bool* writeFailed = nullptr;  // the flag of the MspackIo that opened the file
+  std::unique_ptr<char[]> pending;
+  std::size_t used = 0;
 };
 
 HostFile* hostFile(mspack_file* file) { return reinterpret_cast<HostFile*>(file); }
@@ -22,7 +31,27 @@ HostFile* hostFile(mspack_file* file) { return reinterpret_cast<HostFile*>(file)
 // 2 MB); a request beyond it can only come from a damaged header.
 constexpr std::size_t kLargestAllocation = 64u << 20;
 
-mspack_file* openFile(mspack_system*, const char* filename, int mode) {
+bool writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes out what the buffer holds; false (and the file marked failed) when the host refuses it.
+bool flush(HostFile& file) {
+  if (file.used == 0) return true;
+  const bool ok = writeAll(file.fd, file.pending.get(), file.used);
+  file.used = 0;
+  if (!ok && file.writeFailed) *file.writeFailed = true;
+  return ok;
+}
+
+mspack_file* openFile(mspack_system* self, const char* filename, int mode) {
   int flags = O_CLOEXEC;
   switch (mode) {
     case MSPACK_SYS_OPEN_READ:
@@ -42,8 +71,10 @@ mspack_file* openFile(mspack_system*, const char* filename, int mode) {
   }
   const int fd = ::open(filename, flags, 0644);
   if (fd < 0) return nullptr;
-  auto* file = new (std::nothrow) HostFile{fd};
-  if (!file) {
+  auto* file = new (std::nothrow) HostFile{fd, &MspackIo::failureFlagOf(self), nullptr, 0};
+  if (file && mode != MSPACK_SYS_OPEN_READ) file->pending.reset(new (std::nothrow) char[kWriteBuffer]);
+  if (!file || (mode != MSPACK_SYS_OPEN_READ && !file->pending)) {
+    delete file;
     ::close(fd);
     return nullptr;
   }
@@ -52,12 +83,14 @@ mspack_file* openFile(mspack_system*, const char* filename, int mode) {
 
 void closeFile(mspack_file* file) {
   if (!file) return;
-  ::close(hostFile(file)->fd);
-  delete hostFile(file);
+  HostFile* host = hostFile(file);
+  (void)flush(*host);
+  if (::close(host->fd) != 0 && host->pending && host->writeFailed) *host->writeFailed = true;
+  delete host;
 }
 
 int readFile(mspack_file* file, void* buffer, int bytes) {
-  if (!file || bytes < 0) return -1;
+  if (!file || bytes < 0 || !flush(*hostFile(file))) return -1;
   auto* out = static_cast<char*>(buffer);
   int done = 0;
   while (done < bytes) {
@@ -72,26 +105,32 @@ int readFile(mspack_file* file, void* buffer, int bytes) {
 
 int writeFile(mspack_file* file, void* buffer, int bytes) {
   if (!file || bytes < 0) return -1;
-  const auto* in = static_cast<const char*>(buffer);
-  int done = 0;
-  while (done < bytes) {
-    const ssize_t n = ::write(hostFile(file)->fd, in + done, static_cast<std::size_t>(bytes - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return -1;
-    done += static_cast<int>(n);
+  HostFile& host = *hostFile(file);
+  const auto size = static_cast<std::size_t>(bytes);
+  if (host.used + size > kWriteBuffer && !flush(host)) return -1;
+  if (size >= kWriteBuffer) {
+    if (!writeAll(host.fd, static_cast<const char*>(buffer), size)) {
+      if (host.writeFailed) *host.writeFailed = true;
+      return -1;
+    }
+    return bytes;
   }
-  return done;
+  std::memcpy(host.pending.get() + host.used, buffer, size);
+  host.used += size;
+  return bytes;
 }
 
 int seekFile(mspack_file* file, off_t offset, int mode) {
-  if (!file) return -1;
+  if (!file || !flush(*hostFile(file))) return -1;
   int whence = SEEK_SET;
   if (mode == MSPACK_SYS_SEEK_CUR) whence = SEEK_CUR;
   if (mode == MSPACK_SYS_SEEK_END) whence = SEEK_END;
   return ::lseek(hostFile(file)->fd, offset, whence) < 0 ? -1 : 0;
 }
 
-off_t tellFile(mspack_file* file) { return file ? ::lseek(hostFile(file)->fd, 0, SEEK_CUR) : -1; }
+off_t tellFile(mspack_file* file) {
+  return file && flush(*hostFile(file)) ? ::lseek(hostFile(file)->fd, 0, SEEK_CUR) : -1;
+}
 
 void quiet(mspack_file*, const char*, ...) {}
 
@@ -106,8 +145,14 @@ void copyBytes(void* src, void* dest, std::size_t bytes) { std::memmove(dest, sr
 }  // namespace
 
 MspackIo::MspackIo() {
-  system_ = mspack_system{openFile, closeFile, readFile, writeFile, seekFile, tellFile,
-                          quiet,    allocate,  release,  copyBytes, nullptr};
+  system_.calls = mspack_system{openFile, closeFile, readFile, writeFile, seekFile, tellFile,
+                                quiet,    allocate,  release,  copyBytes, nullptr};
+}
+
+bool& MspackIo::failureFlagOf(mspack_system* system) {
+  // The calls are the first member of the standard-layout System, so the two share one address.
+  static_assert(std::is_standard_layout_v<System>);
+  return reinterpret_cast<System*>(system)->writeFailed;
 }
 
 std::string mspackErrorText(int code) {

@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+
+#include "pe/builder.h"
 #include "platform/command_line.h"
 #include "tools/cabinet/cabinet_writer.h"
 #include "tools/cabinet/szdd_writer.h"
@@ -211,6 +214,75 @@ TEST_F(SavedCabinet, FileNotInTheCabinetFailsAndWritesNothing) {
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   EXPECT_FALSE(exists(temp_ + "\\user32.dll"));
 }
+
+// Cabinets of the sizes a save meets, each read back byte for byte by cabextract and by Extract.exe.
+// The compressed data of all but the smallest passes 64 KB, where a buffered writer once dropped
+// bytes: the header then promised more than the file held and every later block failed its checksum.
+using Members = std::vector<std::pair<std::string, std::string>>;
+
+struct CabinetContent {
+  const char* label;
+  Members (*make)();
+};
+
+class CabarcRoundTrip : public CabinetTools, public ::testing::WithParamInterface<CabinetContent> {};
+
+// A DLL of some MB whose resource data does not compress, as a real one's code and data barely do.
+std::string incompressibleDll(std::size_t resourceBytes) {
+  pe::ImageSpec spec;
+  spec.dll = true;
+  spec.resources.push_back({10, 1, 0x0409, testing::sampleData(resourceBytes, 7, true)});
+  spec.fillerSize = 1 << 20;
+  return pe::buildImage(spec);
+}
+
+TEST_P(CabarcRoundTrip, CabextractAndExtractReadBackEveryByte) {
+  const Members members = GetParam().make();
+  for (const auto& [name, data] : members) machine_.writeFile("C:\\Pack\\" + name, data);
+  ASSERT_EQ(machine_.run("Cabarc.exe n C:\\Saved.cab C:\\Pack\\*.*"), 0u);
+
+  testing::TempFolder out;
+  const Captured read = runHost(
+      {"cabextract", "-q", "-d", out.path().string(), machine_.machine().host("C:\\Saved.cab").string()});
+  ASSERT_EQ(read.exitCode, 0) << read.err;
+  EXPECT_EQ(out.contents().size(), members.size());
+  for (const auto& [name, data] : members) ASSERT_TRUE(testing::readAll(out / name) == data) << name;
+
+  files().createDirectory("C:\\Out");
+  ASSERT_EQ(machine_.run("Extract.exe /Y /L C:\\Out C:\\Saved.cab"), 0u);
+  for (const auto& [name, data] : members) ASSERT_TRUE(machine_.read("C:\\Out\\" + name) == data) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CabarcRoundTrip,
+    ::testing::Values(CabinetContent{"EmptyFile",
+                                     [] {
+                                       return Members{{"empty.sys", ""}};
+                                     }},
+                      CabinetContent{"OneByte",
+                                     [] {
+                                       return Members{{"one.txt", "x"}};
+                                     }},
+                      CabinetContent{"Random70000",
+                                     [] {
+                                       return Members{{"random.bin", testing::sampleData(70000, 3, true)}};
+                                     }},
+                      CabinetContent{"IncompressibleDllOf4MB",
+                                     [] {
+                                       return Members{{"big.dll", incompressibleDll(3 << 20)}};
+                                     }},
+                      CabinetContent{
+                          "ThreeHundredMembers",
+                          [] {
+                            Members members;
+                            for (unsigned i = 0; i < 300; ++i) {
+                              char name[32];
+                              std::snprintf(name, sizeof name, "file%03u.dll", i);
+                              members.push_back({name, testing::sampleData(i * 997 % 20000, i, i % 2 == 0)});
+                            }
+                            return members;
+                          }}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CabinetTools, HostileNamesStayInTheTargetFolder) {
   machine_.writeFile("C:\\x.cab", testing::handmadeCabinet({{"..\\evil", "1"},
