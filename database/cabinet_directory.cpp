@@ -59,9 +59,12 @@ struct Folder {
 
 std::string readDirectory(const Reader& r, CabinetDirectory& directory) {
   if (!r.has(0, kHeaderSize) || r.slice(0, 4) != "MSCF") return "it is not a cabinet";
+  // The members are listed even from a cabinet of the wrong size, so that a restore can tell a file
+  // the cabinet lacks from one it cannot give back.
+  std::string sizeProblem;
   if (r.u32(8) != r.size())
-    return "its header gives " + std::to_string(r.u32(8)) + " bytes, the file has " +
-           std::to_string(r.size());
+    sizeProblem =
+        "its header gives " + std::to_string(r.u32(8)) + " bytes, the file has " + std::to_string(r.size());
   const std::uint32_t firstFile = r.u32(16);
   const std::uint32_t folderCount = r.u16(26);
   const std::uint32_t fileCount = r.u16(28);
@@ -98,6 +101,7 @@ std::string readDirectory(const Reader& r, CabinetDirectory& directory) {
     folderBytes[folder] = std::max(folderBytes[folder], offset + size);
     directory.members.push_back({*name, size});
   }
+  if (!sizeProblem.empty()) return sizeProblem;
 
   for (std::uint32_t f = 0; f < folders.size(); ++f) {
     std::size_t block = folders[f].firstBlock;

@@ -386,27 +386,28 @@ TEST(RestoreFromLastSave, ReadmeKeyIsPointedAtTheCabinetsFolder) {
 }
 
 // A read-only file restored from the last save is replaced by the restart, not only announced: the
-// staged copy and the file lose the read-only attribute that would make the restart fail, and a
-// leftover staged copy that is read-only does not stop the next restore.
+// staged copy and the file lose the read-only attribute that would make the restart fail. A read-only
+// staged copy left by an earlier run does not stop the restore, nor does the backup of a read-only
+// file stop the next restore.
 TEST(RestoreFromLastSave, AReadOnlySystemFileIsReplacedAtTheRestart) {
   RestoreMachine m;
   m.writeCabinet(std::string(kApp) + "\\Lodata.cab", {{"COMCTL32.DLL", "saved comctl"}});
   m.machine.writeFile(m.system("COMCTL32.DLL"), "current comctl");
-  m.setReadOnly(m.system("COMCTL32.DLL"));
   m.machine.writeFile(m.system("COMCTL32.DL^"), "an older staged copy");
   m.setReadOnly(m.system("COMCTL32.DL^"));
   m.selectRow("COMCTL32.DLL");
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
+    m.setReadOnly(m.system("COMCTL32.DLL"));
     m.dialogs.expectMessage(replaceWithLastSaved("COMCTL32.DLL"), ui::kYesNo, MsgResult::Yes);
     click(m, 2);
     EXPECT_EQ(m.status(), "Reboot to finish updating COMCTL32.DLL");
     EXPECT_EQ(m.read(m.system("COMCTL32.DL^")), "saved comctl");
+    EXPECT_FALSE(m.readOnly(std::string(kBckupdll) + "\\COMCTL32.DLL"));
+    m.restart();
+    EXPECT_EQ(m.read(m.system("COMCTL32.DLL")), "saved comctl");
+    EXPECT_FALSE(m.exists(m.system("COMCTL32.DL^")));
   }
-  EXPECT_FALSE(m.readOnly(std::string(kBckupdll) + "\\COMCTL32.DLL"));
-  m.restart();
-  EXPECT_EQ(m.read(m.system("COMCTL32.DLL")), "saved comctl");
-  EXPECT_FALSE(m.exists(m.system("COMCTL32.DL^")));
 }
 
 // A read-only file in use is staged; it loses the read-only attribute now, so that the restart, which

@@ -336,7 +336,7 @@ TEST(SaveChangedFiles, ACabinetThatCannotReplaceTheOneInTheSaveFolderStaysInAppF
 }
 
 // The estimate covers the copies, the cabinet made of them and its copy: three times the listed
-// files' size, before the factor 1.4.
+// files' size, before the factor 1.4. The file's size is what counts here, so it may compress well.
 TEST(SaveChangedFiles, TheSpaceEstimateCoversTheCopiesAndBothCabinets) {
   constexpr std::size_t kSize = 1'000'000;
   for (const std::uint64_t freeBytes : {std::uint64_t{3 * kSize}, std::uint64_t{5 * kSize}}) {
@@ -344,7 +344,10 @@ TEST(SaveChangedFiles, TheSpaceEstimateCoversTheCopiesAndBothCabinets) {
     auto description = testkit::TempMachineOptions::defaultDescription();
     description.drives.at('C').freeBytes = freeBytes;
     RestoreMachine m(description);
-    m.machine.writeFile(m.system("BIG.DLL"), testing::largeDll(kSize, 5));
+    pe::ImageSpec spec;
+    spec.dll = true;
+    spec.fillerSize = kSize;
+    m.machine.writeFile(m.system("BIG.DLL"), pe::buildImage(spec));
     m.form.List5[0].AddItem("BIG.DLL  changed");
     const bool fits = freeBytes > 4.2 * kSize;
     m.dialogs.expectMessage(saveQuestion(1), ui::kYesNo, MsgResult::Yes);
