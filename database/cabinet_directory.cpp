@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::database {
 namespace {
@@ -127,7 +127,7 @@ std::string readDirectory(const Reader& r, CabinetDirectory& directory) {
 
 const CabinetMember* CabinetDirectory::Find(std::string_view name) const {
   for (const CabinetMember& member : members)
-    if (platform::ansiEqualNoCase(member.name, name)) return &member;
+    if (codepage::ansiEqualNoCase(member.name, name)) return &member;
   return nullptr;
 }
 

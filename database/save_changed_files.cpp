@@ -1,5 +1,6 @@
 #include "database/save_changed_files.h"
 
+#include "codepage/codepage.h"
 #include "database/cabinet_directory.h"
 #include "database/database_paths.h"
 #include "database/file_date.h"
@@ -7,7 +8,6 @@
 #include "database/sfc_file.h"
 #include "database/staged_replacement.h"
 #include "database/tool_product.h"
-#include "platform/codepage.h"
 #include "platform/command_line.h"
 
 namespace corvalis::database {
@@ -210,7 +210,7 @@ bool ChangedFilesSave::writeNewSystemRecords() {
   std::vector<FileRecord> records;
   for (const auto& entry : sys_.platform().files().listFiles(sys_.SystemFolder, kSystemFileMask)) {
     const std::string path = sys_.SystemFolder + "\\" + entry.name;
-    if (platform::ansiUpper(entry.name) != "VMM32.VXD" && sys_.FileExists(path)) {
+    if (codepage::ansiUpper(entry.name) != "VMM32.VXD" && sys_.FileExists(path)) {
       FileRecord record{entry.name, sys_.FileVersionString(path), dates(path)};
       if (RecordReadsBack(record))
         records.push_back(std::move(record));
@@ -290,7 +290,7 @@ bool ChangedFilesSave::cabinetHoldsTheCopies() {
   }
   std::size_t copies = 0;
   for (const auto& entry : files.listFiles(workFolder_, "*.*")) {
-    if (platform::ansiEqualNoCase(entry.name, kLodataCab + 1)) continue;
+    if (codepage::ansiEqualNoCase(entry.name, kLodataCab + 1)) continue;
     ++copies;
     const CabinetMember* member = directory.Find(entry.name);
     if (member == nullptr || member->size != entry.size) {
@@ -356,7 +356,7 @@ void ChangedFilesSave::moveCabinetToSaveFolder() {
 }
 
 void ChangedFilesSave::finishSaved(bool hadLastSave) {
-  if (!platform::ansiEqualNoCase(form_.SaveFolder, sys_.AppFolder)) {
+  if (!codepage::ansiEqualNoCase(form_.SaveFolder, sys_.AppFolder)) {
     if (form_.dialogs().messageBox(SaveFolderQuestion(form_.SaveFolder), ui::kYesNo, support::AppTitle) ==
         ui::MsgResult::Yes) {
       moveCabinetToSaveFolder();
