@@ -4,6 +4,7 @@
 #include "database/database_paths.h"
 #include "database/row_file_name.h"
 #include "database/staged_replacement.h"
+#include "support/run_time_errors.h"
 
 namespace corvalis::database {
 namespace {
@@ -151,7 +152,7 @@ std::string RestorePanel::systemPath(const std::string& name) const {
   return sys_.SystemFolder + "\\" + name;
 }
 
-void RestorePanel::showError(platform::WinError error) { showError(ErrorDescription(error)); }
+void RestorePanel::showError(platform::WinError error) { showError(support::ErrorDescriptionOf(error)); }
 
 void RestorePanel::showError(const std::string& text) {
   setBusy(false);
