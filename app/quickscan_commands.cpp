@@ -4,6 +4,7 @@
 
 #include "app/form1.h"
 #include "app/startup_shared.h"
+#include "platform/command_line.h"
 #include "platform/launcher.h"
 
 namespace corvalis::app {
@@ -20,7 +21,8 @@ void viewLogFile(Form1& form) {
     form.dialogs().messageBox("The file Action.log is not present or has not been started yet.", ui::kOkOnly,
                               support::AppTitle);
   } else {
-    StartWithoutWaiting(sys, notepad + " " + log, platform::kSwMaximize);
+    StartWithoutWaiting(sys, platform::quoteArgument(notepad) + " " + platform::quoteArgument(log),
+                        platform::kSwMaximize);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "app/skip_lists.h"
 #include "app/startup_shared.h"
+#include "platform/command_line.h"
 #include "platform/launcher.h"
 
 namespace corvalis::app {
@@ -209,7 +210,10 @@ void upgradeDataVersion(Form1& form) {
   if (version > kFirstErrorSectionVersion && version < kDataVersion && sys.FileExists(noload)) {
     showMessage(
         form, "Please move all file names from the [Error] section to the [Noload] in the Noload.ini file.");
-    StartWithoutWaiting(sys, sys.WindowsFolder + "\\Notepad.exe " + noload, platform::kSwNormal);
+    StartWithoutWaiting(
+        sys,
+        platform::quoteArgument(sys.WindowsFolder + "\\Notepad.exe") + " " + platform::quoteArgument(noload),
+        platform::kSwNormal);
   }
   if (version == 0) {
     writeMarker(kDataVersion);

@@ -5,6 +5,7 @@
 
 #include "app/form1.h"
 #include "app/help.h"
+#include "platform/command_line.h"
 #include "platform/launcher.h"
 
 namespace corvalis::app {
@@ -107,8 +108,9 @@ void startKernelChecksum(Form1& form) {
   auto& sys = form.sys();
   if (sys.FileExists(sys.AppFolder + "\\~sum.tmp")) return;
   const std::string runBat = sys.AppFolder + "\\Run.bat";
-  const std::string commands =
-      "@ECHO OFF\r\nCsu.exe " + sys.SystemFolder + "\\Kernel32.dll" + " > " + "~sum.tmp\r\ncls\r\n";
+  const std::string commands = "@ECHO OFF\r\nCsu.exe " +
+                               platform::quoteArgument(sys.SystemFolder + "\\Kernel32.dll") + " > " +
+                               "~sum.tmp\r\ncls\r\n";
   sys.platform().files().writeFile(runBat, commands);
   sys.WaitSeconds(0);
   platform::StartRequest request;

@@ -30,8 +30,10 @@ class ComparisonChoice : public ui::Dialogs {
  public:
   ComparisonChoice(std::string against, ui::Dialogs& rest) : against_(std::move(against)), rest_(rest) {}
   ui::MsgResult messageBox(std::string_view prompt, int style, std::string_view title) override {
-    if (!against_.empty() && prompt == database::kCompareSavedQuestion)
+    if (!against_.empty() && prompt == database::kCompareSavedQuestion) {
+      savedAsked = true;
       return against_ == "saved" ? ui::MsgResult::Yes : ui::MsgResult::No;
+    }
     if (!against_.empty() && prompt == database::kCompareOriginalQuestion)
       return against_ == "original" ? ui::MsgResult::Yes : ui::MsgResult::No;
     return rest_.messageBox(prompt, style, title);
@@ -43,6 +45,9 @@ class ComparisonChoice : public ui::Dialogs {
   std::optional<ui::OpenFileResult> openFile(const ui::OpenFileRequest& request) override {
     return rest_.openFile(request);
   }
+
+  // The comparison with the saved files was offered (a last-save cabinet exists).
+  bool savedAsked = false;
 
  private:
   std::string against_;
@@ -78,6 +83,25 @@ bool writeReport(const std::string& path, app::Form1& form) {
   return static_cast<bool>(file);
 }
 
+// A comparison with the saved files that could not be made is an error, not an empty list: without a
+// last-save cabinet the check is never offered it, and without Lodata.sfc or Ofdata.sfc it stops
+// after its message.
+bool comparedWithSave(const ComparisonChoice& dialogs, app::Form1& form, CliContext& context) {
+  auto& sys = form.sys();
+  if (!dialogs.savedAsked) {
+    context.err << "corvalis: no last save to compare against: " << form.SaveFolder
+                << "\\Lodata.cab is missing\n";
+    return false;
+  }
+  for (const char* file : {"\\Lodata.sfc", "\\Ofdata.sfc"}) {
+    if (sys.FileExists(sys.AppFolder + file)) continue;
+    context.err << "corvalis: cannot compare with the last save: " << sys.AppFolder << file
+                << " is missing\n";
+    return false;
+  }
+  return true;
+}
+
 int check(const CheckOptions& o, CliContext& context, const GlobalOptions& global) {
   std::unique_ptr<ui::Dialogs> own = chooseDialogs(o, context);
   if (!own && !o.answers.empty()) return kExitUsage;
@@ -91,6 +115,7 @@ int check(const CheckOptions& o, CliContext& context, const GlobalOptions& globa
   database::VersionCheckerTab tab(form);
   form.Label10_Click(3);
   if (session->ended()) return kExitUsage;
+  if (o.against == "saved" && !comparedWithSave(dialogs, form, context)) return kExitUsage;
   printList(form, context.out);
   if (!o.report.empty() && !writeReport(o.report, form)) {
     context.err << "corvalis: cannot write " << hostText(o.report) << "\n";

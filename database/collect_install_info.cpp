@@ -8,6 +8,7 @@
 #include "database/file_date.h"
 #include "database/installed_name.h"
 #include "database/sfc_file.h"
+#include "platform/command_line.h"
 
 namespace corvalis::database {
 namespace {
@@ -262,8 +263,12 @@ void CollectInstallInfo::collectCompressed(const std::string& entryName, const s
   form_.events().processEvents();
   if (position == checkpoint_) pauseAtCheckpoint(position);
   const std::string expanded = cabsFolder_ + "\\" + installedName;
+  // A file left there by an earlier run must not be read as this one's result.
+  if (sys_.FileExists(expanded)) (void)sys_.platform().files().deleteFile(expanded);
   // The tool is named without a folder, so the copy in AppFolder is the one started.
-  (void)sys_.RunAndWait("Expand.exe " + sourcePath_ + entryName + " " + expanded, form_.ShowToolWindows);
+  (void)sys_.RunAndWait("Expand.exe " + platform::quoteArgument(sourcePath_ + entryName) + " " +
+                            platform::quoteArgument(expanded),
+                        form_.ShowToolWindows);
   settings_.SaveSetting(kSectionContent, kKeyRan, "");
   form_.events().processEvents();
 

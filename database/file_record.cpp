@@ -52,6 +52,14 @@ std::vector<FileRecord> ReadFileRecords(std::string_view text) {
   return records;
 }
 
+bool RecordReadsBack(const FileRecord& record) {
+  for (const std::string* field : {&record.name, &record.version, &record.date}) {
+    if (field->find_first_of(",\r\n") != std::string::npos) return false;
+    if (trimmed(*field).size() != field->size()) return false;
+  }
+  return !record.name.empty();
+}
+
 std::string FileRecordLine(const FileRecord& record) {
   std::string line;
   line.reserve(record.name.size() + record.version.size() + record.date.size() + 4);

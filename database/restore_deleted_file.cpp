@@ -1,13 +1,16 @@
 #include "database/restore_deleted_file.h"
 
 #include "codepage/codepage.h"
+#include "database/cabinet_directory.h"
 #include "database/database_paths.h"
 #include "database/staged_replacement.h"
+#include "database/tool_product.h"
 
 namespace corvalis::database {
 namespace {
 
 constexpr int kHidden = 0;
+constexpr const char* kErrorTitle = "ERROR";
 constexpr const char* kExtractMissing = "\\Extract.exe if missing. Cannot continue.";
 constexpr const char* kExpandMissing = "\\Expand.exe if missing. Cannot continue.";
 constexpr const char* kVerifyPathPrompt =
@@ -55,16 +58,22 @@ DeletedFileRestore::Next DeletedFileRestore::restoreFromCabinet(const std::strin
     return Next::Stop;
   }
   status_.SetBusy(true);
+  const std::string cabinet = sys_.ShortPathOf(form_.SaveFolder + kLodataCab);
+  const std::string restored = sys_.WindowsFolder + kTempFolder + "\\" + name;
   settings_.SaveSetting(kSectionContent, kKeyRan, kRanExtract);
-  (void)sys_.RunAndWait(sys_.AppFolder + "\\Extract.exe /Y /A /L " + sys_.WindowsFolder + kTempFolder + " " +
-                            sys_.ShortPathOf(form_.SaveFolder + kLodataCab) + "  " + name,
-                        kHidden);
+  const ToolRunResult run =
+      RunToolFor(sys_, ExtractCommandLine(sys_.AppFolder, sys_.WindowsFolder + kTempFolder, cabinet, name),
+                 kHidden, restored);
   settings_.SaveSetting(kSectionContent, kKeyRan, "");
   status_.SetStatus("");
   status_.SetBusy(false);
 
-  if (sys_.FileExists(sys_.WindowsFolder + kTempFolder + "\\" + name)) {
+  if (run.made()) {
     if (install(name)) log(name, ReplacedFrom::SaveFilesCabinet);
+    return Next::Stop;
+  }
+  if (run.systemError() || CabinetFileLists(sys_.platform().files(), cabinet, name)) {
+    showError(ToolFailureText("Extract.exe", restored, run));
     return Next::Stop;
   }
   const std::string question = name + " was not found in the Last Save Files. Do you want to replace " +
@@ -96,13 +105,14 @@ void DeletedFileRestore::restoreFromInstallationFiles(const std::string& name) {
   const std::string temp = sys_.WindowsFolder + kTempFolder;
   if (!sys_.FolderExists(temp)) (void)sys_.platform().files().createDirectory(temp);
   settings_.SaveSetting(kSectionContent, kKeyRan, kRanExpand);
-  (void)sys_.RunAndWait(sys_.AppFolder + "\\Expand.exe " + compressed + " " + temp + "\\" + name, kHidden);
+  const ToolRunResult run = RunToolFor(
+      sys_, ExpandCommandLine(sys_.AppFolder, compressed, temp + "\\" + name), kHidden, temp + "\\" + name);
   settings_.SaveSetting(kSectionContent, kKeyRan, "");
   status_.SetBusy(false);
 
-  if (!sys_.FileExists(temp + "\\" + name)) {
-    dialogs.messageBox(name + " was not found in your Windows installation files or the Last Save Files.",
-                       ui::kOkOnly, support::AppTitle);
+  // The compressed file is there: a run that made nothing failed, and says so.
+  if (!run.made()) {
+    showError(ToolFailureText("Expand.exe", temp + "\\" + name, run));
     return;
   }
   if (install(name)) log(name, ReplacedFrom::WindowsInstallationFiles);
@@ -124,7 +134,8 @@ bool DeletedFileRestore::findSourcePath(std::string& sourcePath) {
 // The restored file stays in WindowsFolder\Temp either way.
 bool DeletedFileRestore::install(const std::string& name) {
   const std::string restored = sys_.WindowsFolder + kTempFolder + "\\" + name;
-  if (sys_.platform().files().copyFile(restored, sys_.SystemFolder + "\\" + name) == platform::kErrorSuccess)
+  if (CopyOverReadOnly(sys_.platform().files(), restored, sys_.SystemFolder + "\\" + name) ==
+      platform::kErrorSuccess)
     return true;
   StagedReplacement staged(sys_.platform(), sys_.SystemFolder, name);
   const platform::WinError error = staged.Stage(restored);
@@ -132,10 +143,19 @@ bool DeletedFileRestore::install(const std::string& name) {
     status_.SetStatus(StagingFailureText(name, error));
     return false;
   }
+  // A replacement the restart cannot make is neither announced nor logged.
+  if (const platform::WinError scheduling = staged.ScheduleAtRestart();
+      scheduling != platform::kErrorSuccess) {
+    showError(ErrorDescription(scheduling));
+    return false;
+  }
   form_.RebootPending = true;
   form_.events().processEvents();
-  staged.ScheduleAtRestart();
   return true;
+}
+
+void DeletedFileRestore::showError(const std::string& text) {
+  form_.dialogs().messageBox(text, ui::kOkOnly, kErrorTitle);
 }
 
 void DeletedFileRestore::log(const std::string& name, ReplacedFrom from) {

@@ -51,6 +51,8 @@ class DeletedFileRestore {
   // file was replaced or will be at the restart.
   bool install(const std::string& name);
   void log(const std::string& name, ReplacedFrom from);
+  // A failure of the system or of a tool, in a box titled "ERROR".
+  void showError(const std::string& text);
 
   app::Form1& form_;
   support::System& sys_;

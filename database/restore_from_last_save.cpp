@@ -1,8 +1,10 @@
 // "Restore using last save file" (Command2(2)): the selected file extracted from the last-save
 // cabinet Lodata.cab. It always replaces the system file at the next restart.
 #include "codepage/codepage.h"
+#include "database/cabinet_directory.h"
 #include "database/database_paths.h"
 #include "database/restore_panel.h"
+#include "database/tool_product.h"
 
 namespace corvalis::database {
 namespace {
@@ -33,12 +35,7 @@ void RestorePanel::RestoreFromLastSave() {
   if (!confirmNotVmm32(name)) return;
   if (!askReplaceWithLastSaved(name)) return;
   if (form_.Check4.Value == 1 && !backUpSystemFile(name)) return;
-  extractFromCabinet(name);
-  if (!sys_.FileExists(tempPath(name))) {
-    form_.dialogs().messageBox(name + kNotInCabinet, ui::kOkOnly, support::AppTitle);
-    return;
-  }
-  replaceAtRestart(name, ReplacedFrom::LastSavedFiles);
+  if (extractFromCabinet(name)) replaceAtRestart(name, ReplacedFrom::LastSavedFiles);
 }
 
 bool RestorePanel::checkExtractTool() {
@@ -74,17 +71,24 @@ bool RestorePanel::askReplaceWithLastSaved(const std::string& name) {
                                     support::AppTitle) == ui::MsgResult::Yes;
 }
 
-void RestorePanel::extractFromCabinet(const std::string& name) {
+bool RestorePanel::extractFromCabinet(const std::string& name) {
   setStatus("Extracting " + name);
   setBusy(true);
   const std::string cabinet = settings_.GetSetting(kSectionContent, kKeyCabinet);
   settings_.SaveSetting(kSectionContent, kKeyRan, kRanExtract);
-  (void)sys_.RunAndWait(sys_.AppFolder + "\\Extract.exe /Y /A /L " + sys_.WindowsFolder + kTempFolder + " " +
-                            cabinet + "  " + name,
-                        form_.ShowToolWindows);
+  const ToolRunResult run =
+      RunToolFor(sys_, ExtractCommandLine(sys_.AppFolder, sys_.WindowsFolder + kTempFolder, cabinet, name),
+                 form_.ShowToolWindows, tempPath(name));
   settings_.SaveSetting(kSectionContent, kKeyRan, "");
   setStatus("");
   setBusy(false);
+  if (run.made()) return true;
+  if (run.systemError() || CabinetFileLists(sys_.platform().files(), cabinet, name)) {
+    showError(ToolFailureText("Extract.exe", tempPath(name), run));
+    return false;
+  }
+  form_.dialogs().messageBox(name + kNotInCabinet, ui::kOkOnly, support::AppTitle);
+  return false;
 }
 
 }  // namespace corvalis::database

@@ -4,6 +4,7 @@
 #include "database/database_paths.h"
 #include "database/restore_panel.h"
 #include "database/staged_replacement.h"
+#include "database/tool_product.h"
 
 namespace corvalis::database {
 namespace {
@@ -104,12 +105,17 @@ bool RestorePanel::expandCompressed(const std::string& sourcePath, const std::st
   setStatus("Expanding " + name);
   setBusy(true);
   settings_.SaveSetting(kSectionContent, kKeyRan, kRanExpand);
-  (void)sys_.RunAndWait(sys_.AppFolder + "\\Expand.exe " + sourcePath + compressed + " " + tempPath(name),
-                        form_.ShowToolWindows);
+  const ToolRunResult run =
+      RunToolFor(sys_, ExpandCommandLine(sys_.AppFolder, sourcePath + compressed, tempPath(name)),
+                 form_.ShowToolWindows, tempPath(name));
   form_.events().processEvents();
   settings_.SaveSetting(kSectionContent, kKeyRan, "");
   setStatus("");
-  return true;
+  // The compressed file is there, so a run that made nothing is a failure to tell as such, not a file
+  // missing from the installation files.
+  if (run.made()) return true;
+  showError(ToolFailureText("Expand.exe", tempPath(name), run));
+  return false;
 }
 
 void RestorePanel::installFromTemp(const std::string& name) {
@@ -118,7 +124,7 @@ void RestorePanel::installFromTemp(const std::string& name) {
     return;
   }
   auto& files = sys_.platform().files();
-  if (files.copyFile(tempPath(name), systemPath(name)) != platform::kErrorSuccess) {
+  if (CopyOverReadOnly(files, tempPath(name), systemPath(name)) != platform::kErrorSuccess) {
     replaceAtRestart(name, ReplacedFrom::WindowsInstallationFiles);
     return;
   }

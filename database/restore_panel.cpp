@@ -93,7 +93,11 @@ bool RestorePanel::backUpSystemFile(const std::string& name) {
   auto& files = sys_.platform().files();
   const std::string folder = sys_.WindowsFolder + kBckupdllFolder;
   if (!sys_.FolderExists(folder)) (void)files.createDirectory(folder);
-  const platform::WinError error = files.copyFile(current, folder + "\\" + name);
+  // A backup that kept the system file's read-only attribute would stop the next backup of that file.
+  const std::string backup = folder + "\\" + name;
+  platform::WinError error = ClearReadOnly(files, backup);
+  if (error == platform::kErrorSuccess) error = files.copyFile(current, backup);
+  if (error == platform::kErrorSuccess) error = ClearReadOnly(files, backup);
   if (error == platform::kErrorSuccess) return true;
   showError(error);
   return false;
@@ -120,11 +124,17 @@ void RestorePanel::replaceAtRestart(const std::string& name, ReplacedFrom from) 
     setBusy(false);
     return;
   }
+  // Only a replacement the restart will make is announced and logged; otherwise the file in Temp is
+  // kept as the one copy of the restored file.
+  if (const platform::WinError scheduling = staged.ScheduleAtRestart();
+      scheduling != platform::kErrorSuccess) {
+    showError(scheduling);
+    return;
+  }
   form_.RebootPending = true;
   outcome_ = Outcome::ReplacedAtRestart;
   form_.events().processEvents();
   (void)sys_.platform().files().deleteFile(tempPath(name));
-  staged.ScheduleAtRestart();
   logReplacement(name, from);
   setStatus(kRebootToFinish + name);
   setBusy(false);
@@ -142,9 +152,11 @@ std::string RestorePanel::systemPath(const std::string& name) const {
   return sys_.SystemFolder + "\\" + name;
 }
 
-void RestorePanel::showError(platform::WinError error) {
+void RestorePanel::showError(platform::WinError error) { showError(support::ErrorDescriptionOf(error)); }
+
+void RestorePanel::showError(const std::string& text) {
   setBusy(false);
-  form_.dialogs().messageBox(support::ErrorDescriptionOf(error), ui::kOkOnly, kErrorTitle);
+  form_.dialogs().messageBox(text, ui::kOkOnly, kErrorTitle);
 }
 
 }  // namespace corvalis::database

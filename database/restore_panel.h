@@ -49,6 +49,7 @@ class RestorePanel {
   bool backUpSystemFile(const std::string& name);
   // An unexpected failure ends the restore with the system's description of it, titled "ERROR".
   void showError(platform::WinError error);
+  void showError(const std::string& text);
   void setStatus(const std::string& text);
   void setBusy(bool busy);
   void showNotInInstallationFiles(const std::string& name);
@@ -70,7 +71,8 @@ class RestorePanel {
   bool checkExtractTool();
   bool locateCabinet();
   bool askReplaceWithLastSaved(const std::string& name);
-  void extractFromCabinet(const std::string& name);
+  // True when Extract.exe made WindowsFolder\Temp\name; otherwise the user has been told why.
+  bool extractFromCabinet(const std::string& name);
 
   std::string tempPath(const std::string& name) const;
   std::string systemPath(const std::string& name) const;

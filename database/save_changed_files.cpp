@@ -1,10 +1,14 @@
 #include "database/save_changed_files.h"
 
 #include "codepage/codepage.h"
+#include "database/cabinet_directory.h"
 #include "database/database_paths.h"
 #include "database/file_date.h"
 #include "database/row_file_name.h"
 #include "database/sfc_file.h"
+#include "database/staged_replacement.h"
+#include "database/tool_product.h"
+#include "platform/command_line.h"
 
 namespace corvalis::database {
 namespace {
@@ -17,6 +21,7 @@ constexpr int kRestoreUsingLastSaveFile = 2;  // Command2(2)
 constexpr int kBusyPictures = 3;
 constexpr std::uint32_t kArchive = 0x20;
 constexpr double kSpaceFactor = 1.4;
+constexpr const char* kCRLF = "\r\n";
 constexpr const char* kCR = "\r";
 
 constexpr const char* kCompareAgainstOriginalsFirst =
@@ -33,9 +38,15 @@ constexpr const char* kSavingInformationStatus = "Saving file information";
 constexpr const char* kFinishedStatus = "Finished saving files";
 constexpr const char* kUnableToSave = "Unable to save files";
 constexpr const char* kUpdateTheCrcs = "Please update the CRCs so that all information matches.";
-// The new Lodata.sfc until the cabinet has been made; it lies outside AppFolder\Temp, whose every
-// file goes into the cabinet.
+// The new Lodata.sfc until the cabinet has been made, and the old one while the new one takes its
+// place; both lie outside AppFolder\Temp, whose every file goes into the cabinet.
 constexpr const char* kNewLodataSfc = "\\~lodata.tmp";
+constexpr const char* kOldLodataSfc = "\\~lodata.old";
+// The cabinet copied to SaveFolder until it is whole there.
+constexpr const char* kNewSavedCabinet = "\\~lodata.cab";
+// The copies, the cabinet Cabarc.exe makes of them in AppFolder\Temp, and the copy of that cabinet in
+// SaveFolder: a cabinet of files that do not compress is as large as they are.
+constexpr std::uint64_t kSpaceCopies = 3;
 
 std::string SaveQuestion(int rows) {
   return "Do you want to save the " + std::to_string(rows) + " files that have changed?";
@@ -43,6 +54,13 @@ std::string SaveQuestion(int rows) {
 
 std::string CabarcMissingText(const std::string& appFolder) {
   return "The file " + appFolder + "\\Cabarc.exe is missing.";
+}
+
+std::string LeftOutText(const std::vector<std::string>& names) {
+  std::string text =
+      "These files were not saved, because their names hold a comma, which Lodata.sfc cannot record:";
+  for (const std::string& name : names) text += kCRLF + name;
+  return text;
 }
 
 std::string SaveFolderQuestion(const std::string& saveFolder) {
@@ -58,7 +76,8 @@ ChangedFilesSave::ChangedFilesSave(app::Form1& form)
       sys_(form.sys()),
       settings_(form.sys().platform().registry()),
       workFolder_(form.sys().AppFolder + kTempFolder),
-      newSfc_(form.sys().AppFolder + kNewLodataSfc) {}
+      newSfc_(form.sys().AppFolder + kNewLodataSfc),
+      oldSfc_(form.sys().AppFolder + kOldLodataSfc) {}
 
 void ChangedFilesSave::Run() {
   if (!explainWhenBlocked()) return;
@@ -67,15 +86,14 @@ void ChangedFilesSave::Run() {
   if (!checkFreeSpace()) return;
   if (!checkCabarcTool()) return;
   startBusy();
-  copyListedFiles();
-  // The last save stays in place until the new cabinet exists; whether there was one decides the
-  // closing advice.
+  // Whether there was a last save decides the closing advice.
   const bool hadLastSave =
       sys_.FileExists(form_.SaveFolder + kLodataCab) || sys_.FileExists(sys_.AppFolder + kLodataSfc);
-  writeNewSystemRecords();
-  appendOriginalOnlyRecords();
-  startCompressing();
-  saved_ = makeCabinet();
+  saved_ = removeLeftovers() && copyListedFiles() && writeNewSystemRecords() && appendOriginalOnlyRecords();
+  if (saved_) {
+    startCompressing();
+    saved_ = makeCabinet() && cabinetHoldsTheCopies() && replaceLastSave();
+  }
   if (saved_)
     finishSaved(hadLastSave);
   else
@@ -107,14 +125,15 @@ bool ChangedFilesSave::checkFreeSpace() {
   return false;
 }
 
-// The copies of the listed files; the old cabinet is kept until the new one exists, so it frees
+// What the save writes on AppFolder's drive at most: the listed files' copies, the cabinet of them,
+// and its copy in SaveFolder. The old cabinet is kept until the new one takes its name, so it frees
 // nothing meanwhile.
 std::uint64_t ChangedFilesSave::spaceEstimate() {
   std::uint64_t total = 0;
   const auto& files = sys_.platform().files();
   for (const std::string& row : form_.List5[0].Items())
     if (const auto found = files.stat(sys_.SystemFolder + "\\" + RowFileName(row))) total += found->size;
-  return total;
+  return total * kSpaceCopies;
 }
 
 bool ChangedFilesSave::checkCabarcTool() {
@@ -143,33 +162,70 @@ void ChangedFilesSave::startBusy() {
   if (sys_.FileExists(batch)) (void)sys_.platform().files().deleteFile(batch);
 }
 
-void ChangedFilesSave::copyListedFiles() {
+bool ChangedFilesSave::fail(const std::string& what, platform::WinError error) {
+  failure_ = what + ": " + ErrorDescription(error);
+  return false;
+}
+
+// Whatever an earlier, interrupted save left behind would go into the cabinet (every file of
+// AppFolder\Temp does) or into Lodata.sfc (~of636.tmp is appended to it).
+bool ChangedFilesSave::removeLeftovers() {
+  auto& files = sys_.platform().files();
+  for (const auto& entry : files.listFiles(workFolder_, "*.*")) {
+    const std::string path = workFolder_ + "\\" + entry.name;
+    platform::WinError error = ClearReadOnly(files, path);
+    if (error == platform::kErrorSuccess) error = files.deleteFile(path);
+    if (error != platform::kErrorSuccess) return fail(path, error);
+  }
+  for (const std::string& path : {newSfc_, sys_.AppFolder + kOriginalOnlyTmp}) {
+    if (!sys_.FileExists(path)) continue;
+    if (const auto error = files.deleteFile(path); error != platform::kErrorSuccess) return fail(path, error);
+  }
+  // A Lodata.sfc set aside by a save that stopped half way is the last save's: it comes back.
+  if (sys_.FileExists(oldSfc_) && !sys_.FileExists(sys_.AppFolder + kLodataSfc))
+    (void)files.moveFile(oldSfc_, sys_.AppFolder + kLodataSfc);
+  return true;
+}
+
+bool ChangedFilesSave::copyListedFiles() {
   auto& files = sys_.platform().files();
   for (const std::string& row : form_.List5[0].Items()) {
     const std::string name = RowFileName(row);
     form_.events().processEvents();
     const std::string current = sys_.SystemFolder + "\\" + name;
     if (!sys_.FileExists(current)) continue;
+    if (!RecordReadsBack({name, "", ""})) continue;  // told with the records left out
     const std::string copy = workFolder_ + "\\" + name;
-    (void)files.copyFile(current, copy);
+    if (const auto error = files.copyFile(current, copy); error != platform::kErrorSuccess)
+      return fail("Copying " + current, error);
     form_.events().processEvents();
-    (void)files.setAttributes(copy, kArchive);
+    if (const auto error = files.setAttributes(copy, kArchive); error != platform::kErrorSuccess)
+      return fail(copy, error);
   }
+  return true;
 }
 
-void ChangedFilesSave::writeNewSystemRecords() {
+bool ChangedFilesSave::writeNewSystemRecords() {
   const FileDateReader dates(sys_);
   std::vector<FileRecord> records;
   for (const auto& entry : sys_.platform().files().listFiles(sys_.SystemFolder, kSystemFileMask)) {
     const std::string path = sys_.SystemFolder + "\\" + entry.name;
-    if (codepage::ansiUpper(entry.name) != "VMM32.VXD" && sys_.FileExists(path))
-      records.push_back({entry.name, sys_.FileVersionString(path), dates(path)});
+    if (codepage::ansiUpper(entry.name) != "VMM32.VXD" && sys_.FileExists(path)) {
+      FileRecord record{entry.name, sys_.FileVersionString(path), dates(path)};
+      if (RecordReadsBack(record))
+        records.push_back(std::move(record));
+      else
+        refused_.push_back(entry.name);
+    }
     form_.events().processEvents();
   }
-  (void)WriteSfcFile(sys_.platform().files(), newSfc_, records);
+  if (const auto error = WriteSfcFile(sys_.platform().files(), newSfc_, records);
+      error != platform::kErrorSuccess)
+    return fail(newSfc_, error);
+  return true;
 }
 
-void ChangedFilesSave::appendOriginalOnlyRecords() {
+bool ChangedFilesSave::appendOriginalOnlyRecords() {
   auto& files = sys_.platform().files();
   const SfcFile saved = SfcFile::Load(files, newSfc_);
   const SfcFile original = SfcFile::Load(files, sys_.AppFolder + kOfdataSfc);
@@ -179,12 +235,15 @@ void ChangedFilesSave::appendOriginalOnlyRecords() {
     setStatus(std::string(kSavingInformationStatus) + kCR + "for " + record.name);
     if (saved.Find(record.name) == nullptr) missing.push_back(record);
   }
-  if (!missing.empty()) (void)AppendFileRecords(files, originalOnly, missing);
+  if (missing.empty()) return true;
+  if (const auto error = AppendFileRecords(files, originalOnly, missing); error != platform::kErrorSuccess)
+    return fail(originalOnly, error);
   std::string lines;
-  if (files.readFile(originalOnly, lines) == platform::kErrorSuccess) {
-    (void)files.writeFile(newSfc_, lines, true);
-    (void)files.deleteFile(originalOnly);
-  }
+  platform::WinError error = files.readFile(originalOnly, lines);
+  if (error == platform::kErrorSuccess) error = files.writeFile(newSfc_, lines, true);
+  if (error != platform::kErrorSuccess) return fail(newSfc_, error);
+  (void)files.deleteFile(originalOnly);
+  return true;
 }
 
 void ChangedFilesSave::startCompressing() {
@@ -202,27 +261,110 @@ bool ChangedFilesSave::makeCabinet() {
   settings_.SaveSetting(kSectionContent, kKeyAppPath, sys_.ShortPathOf(sys_.AppFolder));
   const std::string p = settings_.GetSetting(kSectionContent, kKeyAppPath);
   const int style = (form_.ShowCompressing || form_.ShowToolWindows == 1) ? 1 : 0;
-  (void)sys_.RunAndWait(p + "\\Cabarc.exe n " + p + "\\Temp\\Lodata.cab " + p + "\\Temp\\*.*", style);
+  const std::string cabinet = workFolder_ + kLodataCab;
+  const ToolRunResult run = RunToolFor(sys_,
+                                       platform::quoteArgument(p + "\\Cabarc.exe") + " n " +
+                                           platform::quoteArgument(p + "\\Temp\\Lodata.cab") + " " +
+                                           platform::quoteArgument(p + "\\Temp\\*.*"),
+                                       style, cabinet);
   setStatus(kSavingFilesStatus);
   form_.events().processEvents();
-  return sys_.FileExists(workFolder_ + kLodataCab);
+  if (run.made()) return true;
+  failure_ = ToolFailureText("Cabarc.exe", cabinet, run);
+  return false;
 }
 
-void ChangedFilesSave::finishSaved(bool hadLastSave) {
+// The cabinet must hold every copy, at its size, and read back whole down to its data blocks before
+// it may replace the last save.
+bool ChangedFilesSave::cabinetHoldsTheCopies() {
+  auto& files = sys_.platform().files();
+  const std::string cabinet = workFolder_ + kLodataCab;
+  std::string bytes;
+  if (const auto error = files.readFile(cabinet, bytes); error != platform::kErrorSuccess)
+    return fail(cabinet, error);
+  const CabinetDirectory directory = ReadCabinetDirectory(bytes);
+  const std::string unreadable = "The new cabinet " + cabinet + " does not read back: ";
+  if (!directory.whole()) {
+    failure_ = unreadable + directory.problem;
+    return false;
+  }
+  std::size_t copies = 0;
+  for (const auto& entry : files.listFiles(workFolder_, "*.*")) {
+    if (codepage::ansiEqualNoCase(entry.name, kLodataCab + 1)) continue;
+    ++copies;
+    const CabinetMember* member = directory.Find(entry.name);
+    if (member == nullptr || member->size != entry.size) {
+      failure_ = unreadable + entry.name + (member ? " has another size" : " is missing");
+      return false;
+    }
+  }
+  if (directory.members.size() == copies) return true;
+  failure_ = unreadable + "it holds files that were not copied";
+  return false;
+}
+
+// Renames within AppFolder's drive: the old Lodata.sfc and cabinet stay whole until the new ones take
+// their names, and a failure puts the old Lodata.sfc back.
+bool ChangedFilesSave::replaceLastSave() {
+  auto& files = sys_.platform().files();
+  const std::string sfc = sys_.AppFolder + kLodataSfc;
+  const bool hadSfc = sys_.FileExists(sfc);
+  if (hadSfc) {
+    if (const auto error = files.moveFile(sfc, oldSfc_, true); error != platform::kErrorSuccess)
+      return fail(sfc, error);
+  }
+  const auto putBack = [&] {
+    if (hadSfc) (void)files.moveFile(oldSfc_, sfc, true);
+  };
+  if (const auto error = files.moveFile(newSfc_, sfc); error != platform::kErrorSuccess) {
+    putBack();
+    return fail(sfc, error);
+  }
+  const std::string appCabinet = sys_.AppFolder + kLodataCab;
+  if (const auto error = files.moveFile(workFolder_ + kLodataCab, appCabinet, true);
+      error != platform::kErrorSuccess) {
+    (void)files.deleteFile(sfc);
+    putBack();
+    return fail(appCabinet, error);
+  }
+  if (hadSfc) (void)files.deleteFile(oldSfc_);
+  return true;
+}
+
+// The cabinet goes to SaveFolder only once its copy there is whole; until then, and when that fails,
+// it stays as AppFolder\Lodata.cab and the user is told.
+void ChangedFilesSave::moveCabinetToSaveFolder() {
   auto& files = sys_.platform().files();
   const std::string appCabinet = sys_.AppFolder + kLodataCab;
   const std::string saveCabinet = form_.SaveFolder + kLodataCab;
-  // Only now does the new state replace the last save.
-  (void)files.moveFile(newSfc_, sys_.AppFolder + kLodataSfc, true);
-  if (sys_.FileExists(saveCabinet)) (void)files.deleteFile(saveCabinet);
-  (void)files.copyFile(workFolder_ + kLodataCab, appCabinet);
-  if (!codepage::ansiEqualNoCase(form_.SaveFolder, sys_.AppFolder) &&
-      form_.dialogs().messageBox(SaveFolderQuestion(form_.SaveFolder), ui::kYesNo, support::AppTitle) ==
-          ui::MsgResult::Yes &&
-      sys_.FileExists(appCabinet)) {
-    (void)files.copyFile(appCabinet, saveCabinet);
-    form_.events().processEvents();
+  const std::string copy = form_.SaveFolder + kNewSavedCabinet;
+  std::string bytes;
+  platform::WinError error = files.copyFile(appCabinet, copy);
+  if (error == platform::kErrorSuccess) error = files.readFile(copy, bytes);
+  if (error == platform::kErrorSuccess && !ReadCabinetDirectory(bytes).whole())
+    error = platform::kErrorGenFailure;
+  if (error == platform::kErrorSuccess) error = files.moveFile(copy, saveCabinet, true);
+  form_.events().processEvents();
+  if (error == platform::kErrorSuccess) {
     (void)files.deleteFile(appCabinet);
+    return;
+  }
+  (void)files.deleteFile(copy);
+  form_.dialogs().messageBox("Unable to copy the cabinet to " + saveCabinet + ": " + ErrorDescription(error) +
+                                 kCRLF + "It stays as " + appCabinet + ".",
+                             ui::kOkOnly, support::AppTitle);
+}
+
+void ChangedFilesSave::finishSaved(bool hadLastSave) {
+  if (!codepage::ansiEqualNoCase(form_.SaveFolder, sys_.AppFolder)) {
+    if (form_.dialogs().messageBox(SaveFolderQuestion(form_.SaveFolder), ui::kYesNo, support::AppTitle) ==
+        ui::MsgResult::Yes) {
+      moveCabinetToSaveFolder();
+    } else {
+      // The cabinet there no longer matches Lodata.sfc; a restore must not take a file from it.
+      const std::string saveCabinet = form_.SaveFolder + kLodataCab;
+      if (sys_.FileExists(saveCabinet)) (void)sys_.platform().files().deleteFile(saveCabinet);
+    }
   }
   removeWorkFolder();
   setStatus(kSavingInformationStatus);
@@ -232,16 +374,23 @@ void ChangedFilesSave::finishSaved(bool hadLastSave) {
   endBusy();
   form_.List5[0].Clear();
   form_.events().processEvents();
+  if (!refused_.empty()) form_.dialogs().messageBox(LeftOutText(refused_), ui::kOkOnly, support::AppTitle);
   if (hadLastSave) form_.dialogs().messageBox(kUpdateTheCrcs, ui::kOkOnly, support::AppTitle);
 }
 
 void ChangedFilesSave::finishUnsaved() {
   endBusy();
   form_.MousePointerShape = ui::MousePointer::Default;
-  form_.dialogs().messageBox(kUnableToSave, ui::kOkOnly, support::AppTitle);
-  removeWorkFolder();
-  (void)sys_.platform().files().deleteFile(newSfc_);
+  form_.dialogs().messageBox(std::string(kUnableToSave) + kCRLF + failure_, ui::kOkOnly, support::AppTitle);
+  removeTemporaryFiles();
   setStatus(kUnableToSave);
+}
+
+void ChangedFilesSave::removeTemporaryFiles() {
+  removeWorkFolder();
+  auto& files = sys_.platform().files();
+  for (const std::string& path : {newSfc_, sys_.AppFolder + kOriginalOnlyTmp})
+    if (sys_.FileExists(path)) (void)files.deleteFile(path);
 }
 
 void ChangedFilesSave::setRestoreFromLastSaveState() {

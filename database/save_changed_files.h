@@ -4,14 +4,21 @@
 // Cabarc.exe and Lodata.sfc is rewritten: first the system folder's records, then the original
 // records of files missing from it.
 //
-// The new Lodata.sfc and the new cabinet are built under temporary names; the old ones are replaced
-// only once Cabarc.exe has made the cabinet, so a failed run keeps the last save as it was.
+// Nothing of the last save is lost on the way. The copies, the new Lodata.sfc and the new cabinet are
+// made under temporary names, every copy and write is checked, Cabarc.exe's run counts only with exit
+// code 0 and a cabinet that reads back whole with every copied file, and only then do the new
+// Lodata.sfc and cabinet take the old ones' names (by rename, so the old ones stay whole until then).
+// Any failure is told, keeps Lodata.sfc and the cabinet as they were, and removes the temporary files.
+//
+// A file whose name holds a comma cannot be recorded in Lodata.sfc (the record would shift every
+// field after it): it is left out of the save, cabinet and records alike, and the user is told so.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/form1.h"
 #include "app/settings.h"
+#include "platform/win_error.h"
 
 namespace corvalis::database {
 
@@ -33,16 +40,23 @@ class ChangedFilesSave {
   bool checkFreeSpace();
   bool checkCabarcTool();
   void startBusy();
-  void copyListedFiles();
-  void writeNewSystemRecords();
-  void appendOriginalOnlyRecords();
+  // Each step gives false after putting the reason into failure_.
+  bool removeLeftovers();
+  bool copyListedFiles();
+  bool writeNewSystemRecords();
+  bool appendOriginalOnlyRecords();
   void startCompressing();
   bool makeCabinet();
+  bool cabinetHoldsTheCopies();
+  bool replaceLastSave();
+  void moveCabinetToSaveFolder();
   void finishSaved(bool hadLastSave);
   void finishUnsaved();
   void setRestoreFromLastSaveState();
 
   std::uint64_t spaceEstimate();
+  bool fail(const std::string& what, platform::WinError error);
+  void removeTemporaryFiles();
   void removeWorkFolder();
   void setStatus(const std::string& text);
   void endBusy();
@@ -50,8 +64,11 @@ class ChangedFilesSave {
   app::Form1& form_;
   support::System& sys_;
   app::Settings settings_;
-  std::string workFolder_;  // AppFolder\Temp
-  std::string newSfc_;      // the new Lodata.sfc until the cabinet is made
+  std::string workFolder_;            // AppFolder\Temp
+  std::string newSfc_;                // the new Lodata.sfc until it replaces the old one
+  std::string oldSfc_;                // the old Lodata.sfc while the new one takes its place
+  std::vector<std::string> refused_;  // names Lodata.sfc cannot hold, left out
+  std::string failure_;               // why the save stopped
   bool saved_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "database/sfc_file.h"
 
+#include <optional>
+
 #include "codepage/codepage.h"
 
 namespace corvalis::database {
@@ -33,27 +35,38 @@ const FileRecord* SfcFile::Find(std::string_view name) const {
 
 namespace {
 
-std::string linesOf(const std::vector<FileRecord>& records) {
+// The lines of the records; nullopt when one of them would not read back.
+std::optional<std::string> linesOf(const std::vector<FileRecord>& records) {
   std::string text;
-  for (const FileRecord& record : records) text += FileRecordLine(record);
+  for (const FileRecord& record : records) {
+    if (!RecordReadsBack(record)) return std::nullopt;
+    text += FileRecordLine(record);
+  }
   return text;
+}
+
+platform::WinError writeLines(platform::FileSystem& files, std::string_view path,
+                              const std::vector<FileRecord>& records, bool append) {
+  const auto lines = linesOf(records);
+  if (!lines) return platform::kErrorInvalidName;
+  return files.writeFile(path, *lines, append);
 }
 
 }  // namespace
 
 platform::WinError AppendFileRecord(platform::FileSystem& files, std::string_view path,
                                     const FileRecord& record) {
-  return files.writeFile(path, FileRecordLine(record), true);
+  return writeLines(files, path, {record}, true);
 }
 
 platform::WinError AppendFileRecords(platform::FileSystem& files, std::string_view path,
                                      const std::vector<FileRecord>& records) {
-  return files.writeFile(path, linesOf(records), true);
+  return writeLines(files, path, records, true);
 }
 
 platform::WinError WriteSfcFile(platform::FileSystem& files, std::string_view path,
                                 const std::vector<FileRecord>& records) {
-  return files.writeFile(path, linesOf(records), false);
+  return writeLines(files, path, records, false);
 }
 
 }  // namespace corvalis::database

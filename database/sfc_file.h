@@ -42,6 +42,9 @@ class SfcFile {
   bool exists_ = false;
 };
 
+// The writers below write nothing and give 123 (invalid name) when a record would not read back
+// (RecordReadsBack): a record the readers misread would shift every record after it.
+
 // Appends one record's line, creating the file when it is missing (a file opened for appending).
 platform::WinError AppendFileRecord(platform::FileSystem& files, std::string_view path,
                                     const FileRecord& record);

@@ -29,6 +29,12 @@ std::string ErrorDescription(platform::WinError error) {
       return "The process cannot access the file because it is being used by another process.";
     case platform::kErrorDiskFull:
       return "There is not enough space on the disk.";
+    case platform::kErrorBadFormat:
+      return "An attempt was made to load a program with an incorrect format.";
+    case platform::kErrorInvalidName:
+      return "The filename, directory name, or volume label syntax is incorrect.";
+    case platform::kErrorAlreadyExists:
+      return "Cannot create a file when that file already exists.";
     default:
       return "Error " + std::to_string(error) + ".";
   }
@@ -38,6 +44,28 @@ std::string StagingFailureText(std::string_view name, platform::WinError error) 
   return "Unable to stage " + std::string(name) + ": " + ErrorDescription(error);
 }
 
+platform::WinError ClearReadOnly(platform::FileSystem& files, std::string_view path) {
+  const std::uint32_t attributes = files.attributes(path);
+  if (attributes == platform::kInvalidAttributes || (attributes & platform::kAttrReadOnly) == 0)
+    return platform::kErrorSuccess;
+  return files.setAttributes(path, attributes & ~platform::kAttrReadOnly);
+}
+
+platform::WinError CopyOverReadOnly(platform::FileSystem& files, std::string_view source,
+                                    std::string_view target) {
+  const std::uint32_t attributes = files.attributes(target);
+  const bool readOnly =
+      attributes != platform::kInvalidAttributes && (attributes & platform::kAttrReadOnly) != 0;
+  if (!readOnly) return files.copyFile(source, target);
+  if (const auto error = ClearReadOnly(files, target); error != platform::kErrorSuccess) return error;
+  const platform::WinError error = files.copyFile(source, target);
+  if (error != platform::kErrorSuccess) {
+    (void)files.setAttributes(target, attributes);
+    return error;
+  }
+  return files.setAttributes(target, files.attributes(target) | platform::kAttrReadOnly);
+}
+
 StagedReplacement::StagedReplacement(platform::Platform& platform, std::string_view systemFolder,
                                      std::string_view name)
     : platform_(platform),
@@ -45,14 +73,22 @@ StagedReplacement::StagedReplacement(platform::Platform& platform, std::string_v
       targetPath_(std::string(systemFolder) + "\\" + std::string(name)) {}
 
 platform::WinError StagedReplacement::Stage(std::string_view source) {
-  return platform_.files().copyFile(source, stagedPath_);
+  auto& files = platform_.files();
+  if (const auto error = ClearReadOnly(files, stagedPath_); error != platform::kErrorSuccess) return error;
+  if (const auto error = files.copyFile(source, stagedPath_); error != platform::kErrorSuccess) return error;
+  return ClearReadOnly(files, stagedPath_);
 }
 
-// The file being replaced exists by definition, and a delayed move without the replace flag would
-// leave it in place at the restart.
-void StagedReplacement::ScheduleAtRestart() {
-  (void)platform::moveFileEx(platform_, stagedPath_, targetPath_,
-                             platform::kMoveFileDelayUntilReboot | platform::kMoveFileReplaceExisting);
+// The file being replaced exists by definition, and a delayed move without the replace flag fails at
+// the restart when its target exists, leaving the old file in place and the staged copy behind.
+platform::WinError StagedReplacement::ScheduleAtRestart() {
+  auto& files = platform_.files();
+  platform::WinError error = ClearReadOnly(files, targetPath_);
+  if (error == platform::kErrorSuccess)
+    error = platform::moveFileEx(platform_, stagedPath_, targetPath_,
+                                 platform::kMoveFileDelayUntilReboot | platform::kMoveFileReplaceExisting);
+  if (error != platform::kErrorSuccess) (void)files.deleteFile(stagedPath_);
+  return error;
 }
 
 }  // namespace corvalis::database

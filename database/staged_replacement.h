@@ -16,6 +16,14 @@ std::string StagedName(std::string_view name);
 // The name with its last character replaced by "_", as the installation source holds it compressed.
 std::string CompressedName(std::string_view name);
 
+// Clears the read-only attribute of a file, keeping its others; success when the file is missing or
+// was not read-only.
+[[nodiscard]] platform::WinError ClearReadOnly(platform::FileSystem& files, std::string_view path);
+// Copies source over target. A read-only target is replaced as well, as the user who asks for the
+// file to be put back expects, and keeps its read-only attribute; on failure it stays as it was.
+[[nodiscard]] platform::WinError CopyOverReadOnly(platform::FileSystem& files, std::string_view source,
+                                                  std::string_view target);
+
 // A short description of a Windows error, as the system words it.
 std::string ErrorDescription(platform::WinError error);
 // The status shown when the staged copy could not be made: "Unable to stage " & name & ": " & the
@@ -33,11 +41,14 @@ class StagedReplacement {
   const std::string& targetPath() const { return targetPath_; }
 
   // Copies the new file to the staged name (replacing an earlier staged copy). Nothing may be
-  // scheduled, and the source must be kept, unless this succeeded.
+  // scheduled, and the source must be kept, unless this succeeded. The staged copy is never
+  // read-only, since the restart could not move it then.
   [[nodiscard]] platform::WinError Stage(std::string_view source);
-  // Asks for the staged copy to be moved onto the name at the next restart; as on Windows, the
-  // answer is not examined.
-  void ScheduleAtRestart();
+  // Asks for the staged copy to be moved onto the name at the next restart. A read-only file being
+  // replaced loses that attribute now, or the restart could not replace it. On failure nothing is
+  // scheduled and the staged copy is removed again: a replacement that cannot happen is never
+  // announced.
+  [[nodiscard]] platform::WinError ScheduleAtRestart();
 
  private:
   platform::Platform& platform_;

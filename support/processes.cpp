@@ -14,7 +14,7 @@ constexpr int kPollMs = 100;
 
 }  // namespace
 
-WinError System::RunAndWait(std::string_view commandLine, int windowStyle) {
+WinError System::RunAndWait(std::string_view commandLine, int windowStyle, std::uint32_t* exitCode) {
   StartRequest request;
   request.commandLine = std::string(commandLine);
   request.windowStyle = windowStyle;
@@ -25,6 +25,7 @@ WinError System::RunAndWait(std::string_view commandLine, int windowStyle) {
   // Waiting in short slices returns as soon as the program ends, while the window still answers
   // between the slices.
   while (!launcher.waitFor(processId, kPollMs)) events_.processEvents();
+  if (exitCode) *exitCode = launcher.exitCode(processId).value_or(kStillActive);
   return kErrorSuccess;
 }
 

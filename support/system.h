@@ -122,7 +122,9 @@ class System {
   // ---- Processes and restart -----------------------------------------------------------------
   // Starts the command line and returns when the program has ended, letting window events run
   // meanwhile. A program that cannot be started gives its start error at once (2 when missing).
-  [[nodiscard]] platform::WinError RunAndWait(std::string_view commandLine, int windowStyle);
+  // exitCode, when given, receives the program's exit code (left alone when it did not start).
+  [[nodiscard]] platform::WinError RunAndWait(std::string_view commandLine, int windowStyle,
+                                              std::uint32_t* exitCode = nullptr);
   bool ProcessIsRunning(std::uint32_t processId);
   void RebootWindows();
   void EnableShutdownPrivilege();

@@ -376,8 +376,9 @@ TEST(QuickScanCommands, ViewLogFileOpensTheLogInNotepadMaximised) {
   m.form.Label4_Click(5);
   const auto runs = m.probeRuns(1);
   ASSERT_EQ(runs.size(), 1U);
+  // The log's path holds a blank, so it is quoted: Notepad gets it whole either way.
   EXPECT_EQ(runs[0].at("CORVALIS_COMMAND_LINE"),
-            "C:\\WINNT\\Notepad.exe C:\\Program Files\\Corvalis\\Action.log");
+            "C:\\WINNT\\Notepad.exe \"C:\\Program Files\\Corvalis\\Action.log\"");
   EXPECT_EQ(runs[0].at("CORVALIS_WINDOW_STYLE"), "3");
 }
 

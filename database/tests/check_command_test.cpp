@@ -58,6 +58,26 @@ TEST(CheckCommand, PrintsTheListAndTellsByItsExitCodeWhetherFilesAreListed) {
   EXPECT_EQ(text.str(), row + "\r\n");
 }
 
+// Asked for the comparison with the last save, a check that could not make it says so and fails,
+// whether the cabinet is missing (the question is never asked) or Lodata.sfc is.
+TEST(CheckCommand, AComparisonWithTheSaveThatCannotBeMadeIsAnError) {
+  CommandMachine m;
+  const auto noCabinet = m.check({"--against", "saved", "--no"});
+  EXPECT_EQ(noCabinet.exitCode, 2) << noCabinet.err;
+  EXPECT_NE(noCabinet.err.find("Lodata.cab is missing"), std::string::npos) << noCabinet.err;
+
+  m.machine.writeFile(std::string(kApp) + "\\Lodata.cab", "cabinet");
+  const auto noLodata = m.check({"--against", "saved", "--no"});
+  EXPECT_EQ(noLodata.exitCode, 2) << noLodata.err;
+  EXPECT_NE(noLodata.err.find(std::string(kApp) + "\\Lodata.sfc is missing. Cannot continue."),
+            std::string::npos)
+      << noLodata.err;
+
+  m.writeDatabase(kLodataSfc, {{"KERNEL32.DLL", "5.00.2195.4", m.d0}, {"USER32.DLL", "5.00.2195.1", m.d0}});
+  const auto compared = m.check({"--against", "saved", "--no"});
+  EXPECT_EQ(compared.exitCode, 0) << compared.err;
+}
+
 TEST(CheckCommand, AMachineThatCannotBeOpenedIsAnError) {
   const auto result = testkit::runProgram(
       "corvalis", {"--machine", (std::filesystem::temp_directory_path() / "no-such-machine-here").string(),

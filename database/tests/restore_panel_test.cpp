@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "database/staged_replacement.h"
 #include "database/tests/restore_save_machine.h"
 
 namespace corvalis::database {
@@ -243,6 +244,72 @@ TEST(RestoreFromWindowsFiles, WithLogActionsClearedNoLineIsWritten) {
   EXPECT_FALSE(m.exists(std::string(kApp) + "\\Action.log"));
 }
 
+// A file left in Temp by an earlier run is never taken for Expand.exe's result: a failed run is told
+// as the failure it is, titled "ERROR", and nothing is replaced or logged.
+TEST(RestoreFromWindowsFiles, ALeftoverIsNeverInstalledWhenExpandFails) {
+  RestoreMachine m;
+  std::string cutShort = cabinet::compressSzdd(testing::largeDll(200'000, 1), 'L');
+  cutShort.resize(cutShort.size() / 2);
+  m.writePlain("KERNEL32.DL_", cutShort);
+  m.machine.writeFile(m.temp("KERNEL32.DLL"), "left by an earlier run");
+  m.machine.writeFile(m.system("KERNEL32.DLL"), "current kernel32");
+  m.selectRow("KERNEL32.DLL");
+  m.form.Check4.Value = 0;
+  m.dialogs.expectMessage(replaceWithOriginal("KERNEL32.DLL"), ui::kYesNo, MsgResult::Yes);
+  m.dialogs.expectMessage(
+      "Expand.exe ended with exit code 1 and did not make " + m.temp("KERNEL32.DLL") + ".", ui::kOkOnly,
+      MsgResult::Ok, "ERROR");
+  RestorePanel panel(m.form);
+  panel.Command2_Click(1);
+  EXPECT_EQ(panel.outcome(), RestorePanel::Outcome::NothingReplaced);
+  EXPECT_EQ(m.read(m.system("KERNEL32.DLL")), "current kernel32");
+  EXPECT_FALSE(m.exists(m.temp("KERNEL32.DLL")));
+  EXPECT_EQ(m.actionLog(), "");
+  EXPECT_EQ(m.settings.GetSetting("Content", "Ran"), "");
+}
+
+// An Expand.exe that cannot be started is not a file missing from the installation files: the box
+// titled "ERROR" gives the system's description of the start error.
+TEST(RestoreFromWindowsFiles, AnExpandThatCannotStartIsToldWithTheSystemsDescription) {
+  RestoreMachine m;
+  m.writeCompressed("KERNEL32.DL_", "original kernel32", 'L');
+  m.machine.writeFile(m.system("KERNEL32.DLL"), "current kernel32");
+  std::filesystem::remove(m.machine.host(std::string(kApp) + "\\Expand.exe"));
+  m.machine.writeFile(std::string(kApp) + "\\Expand.exe", "not a program");
+  m.selectRow("KERNEL32.DLL");
+  m.form.Check4.Value = 0;
+  m.dialogs.expectMessage(replaceWithOriginal("KERNEL32.DLL"), ui::kYesNo, MsgResult::Yes);
+  std::string shown;
+  m.dialogs.onMessage = [&](std::string_view prompt) { shown = prompt; };
+  m.dialogs.expectMessage(ErrorDescription(platform::kErrorBadFormat), ui::kOkOnly, MsgResult::Ok, "ERROR");
+  click(m, 1);
+  EXPECT_EQ(shown, "An attempt was made to load a program with an incorrect format.");
+  EXPECT_EQ(m.read(m.system("KERNEL32.DLL")), "current kernel32");
+  EXPECT_EQ(m.actionLog(), "");
+}
+
+// A read-only system file is replaced as the user asked and stays read-only; its backup is not
+// read-only, so the next restore can back it up again.
+TEST(RestoreFromWindowsFiles, AReadOnlySystemFileIsReplacedAndKeepsItsAttribute) {
+  RestoreMachine m;
+  m.writeCompressed("KERNEL32.DL_", "original kernel32", 'L');
+  m.machine.writeFile(m.system("KERNEL32.DLL"), "current kernel32");
+  m.setReadOnly(m.system("KERNEL32.DLL"));
+  m.selectRow("KERNEL32.DLL");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    m.dialogs.expectMessage(replaceWithOriginal("KERNEL32.DLL"), ui::kYesNo, MsgResult::Yes);
+    RestorePanel panel(m.form);
+    panel.Command2_Click(1);
+    EXPECT_EQ(panel.outcome(), RestorePanel::Outcome::Replaced);
+    EXPECT_EQ(m.read(m.system("KERNEL32.DLL")), "original kernel32");
+    EXPECT_TRUE(m.readOnly(m.system("KERNEL32.DLL")));
+    EXPECT_FALSE(m.readOnly(std::string(kBckupdll) + "\\KERNEL32.DLL"));
+    EXPECT_EQ(m.status(), "KERNEL32.DLL was installed");
+  }
+  EXPECT_EQ(m.read(std::string(kBckupdll) + "\\KERNEL32.DLL"), "original kernel32");
+}
+
 // ---- From the last-save cabinet ---------------------------------------------------------------
 
 TEST(RestoreFromLastSave, ExtractsAndAlwaysReplacesAtTheRestart) {
@@ -316,6 +383,95 @@ TEST(RestoreFromLastSave, ReadmeKeyIsPointedAtTheCabinetsFolder) {
   m.dialogs.expectMessage(replaceWithLastSaved("A.DLL"), ui::kYesNo, MsgResult::No);
   click(m, 2);
   EXPECT_EQ(m.sys.ReadIniString(app + "\\Readme.txt", "Bypass", "SavedFiles"), app);
+}
+
+// A read-only file restored from the last save is replaced by the restart, not only announced: the
+// staged copy and the file lose the read-only attribute that would make the restart fail. A read-only
+// staged copy left by an earlier run does not stop the restore, nor does the backup of a read-only
+// file stop the next restore.
+TEST(RestoreFromLastSave, AReadOnlySystemFileIsReplacedAtTheRestart) {
+  RestoreMachine m;
+  m.writeCabinet(std::string(kApp) + "\\Lodata.cab", {{"COMCTL32.DLL", "saved comctl"}});
+  m.machine.writeFile(m.system("COMCTL32.DLL"), "current comctl");
+  m.machine.writeFile(m.system("COMCTL32.DL^"), "an older staged copy");
+  m.setReadOnly(m.system("COMCTL32.DL^"));
+  m.selectRow("COMCTL32.DLL");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    m.setReadOnly(m.system("COMCTL32.DLL"));
+    m.dialogs.expectMessage(replaceWithLastSaved("COMCTL32.DLL"), ui::kYesNo, MsgResult::Yes);
+    click(m, 2);
+    EXPECT_EQ(m.status(), "Reboot to finish updating COMCTL32.DLL");
+    EXPECT_EQ(m.read(m.system("COMCTL32.DL^")), "saved comctl");
+    EXPECT_FALSE(m.readOnly(std::string(kBckupdll) + "\\COMCTL32.DLL"));
+    m.restart();
+    EXPECT_EQ(m.read(m.system("COMCTL32.DLL")), "saved comctl");
+    EXPECT_FALSE(m.exists(m.system("COMCTL32.DL^")));
+  }
+}
+
+// A read-only file in use is staged; it loses the read-only attribute now, so that the restart, which
+// could not move the staged copy onto a read-only file, replaces it as announced.
+TEST(RestoreFromWindowsFiles, AReadOnlyFileInUseIsReplacedByTheRestartAsAnnounced) {
+  RestoreMachine m;
+  m.writeCompressed("USER32.DL_", "new user32", 'L');
+  m.machine.writeFile(m.system("USER32.DLL"), "old user32");
+  m.setReadOnly(m.system("USER32.DLL"));
+  m.machine.addProcess("C:\\WINNT\\explorer.exe", {m.system("USER32.DLL")});
+  m.selectRow("USER32.DLL");
+  m.form.Check4.Value = 0;
+  m.dialogs.expectMessage(replaceWithOriginal("USER32.DLL"), ui::kYesNo, MsgResult::Yes);
+  click(m, 1);
+  EXPECT_EQ(m.status(), "Reboot to finish updating USER32.DLL");
+  EXPECT_EQ(m.actionLog(), m.replacedLine("USER32.DLL", ReplacedFrom::WindowsInstallationFiles));
+  EXPECT_FALSE(m.readOnly(m.system("USER32.DLL")));
+  m.restart();
+  EXPECT_EQ(m.read(m.system("USER32.DLL")), "new user32");
+  EXPECT_FALSE(m.exists(m.system("USER32.DL^")));
+}
+
+// A leftover in Temp is never staged when the cabinet lacks the file, and a name with a blank reaches
+// Extract.exe as one argument.
+TEST(RestoreFromLastSave, LeftoversAreNotTakenForTheFileAndNamesWithABlankAreExtracted) {
+  RestoreMachine m;
+  m.writeCabinet(std::string(kApp) + "\\Lodata.cab", {{"MY FILE.DLL", "saved my file"}, {"B.DLL", "b"}});
+  m.machine.writeFile(m.system("MY FILE.DLL"), "current my file");
+  m.machine.writeFile(m.temp("A.DLL"), "left by an earlier run");
+  m.form.Check4.Value = 0;
+  m.selectRow("A.DLL");
+  m.dialogs.expectMessage(replaceWithLastSaved("A.DLL"), ui::kYesNo, MsgResult::Yes);
+  m.dialogs.expectMessage("A.DLL was not found in the Last Save Files cabinet. Try the Windows Files.",
+                          ui::kOkOnly, MsgResult::Ok);
+  click(m, 2);
+  EXPECT_FALSE(m.exists(m.system("A.DL^")));
+  EXPECT_FALSE(m.exists(m.temp("A.DLL")));
+  EXPECT_EQ(m.actionLog(), "");
+
+  m.form.List5[0].Clear();
+  m.selectRow("MY FILE.DLL");
+  m.dialogs.expectMessage(replaceWithLastSaved("MY FILE.DLL"), ui::kYesNo, MsgResult::Yes);
+  click(m, 2);
+  EXPECT_EQ(m.status(), "Reboot to finish updating MY FILE.DLL");
+  m.restart();
+  EXPECT_EQ(m.read(m.system("MY FILE.DLL")), "saved my file");
+}
+
+// A cabinet that lists the file but cannot give it back is a failure, not a missing file.
+TEST(RestoreFromLastSave, ACabinetThatCannotBeReadIsAnErrorNotAMissingFile) {
+  RestoreMachine m;
+  const std::string cabinet = std::string(kApp) + "\\Lodata.cab";
+  m.writeCabinet(cabinet, {{"A.DLL", testing::largeDll(100'000, 2)}});
+  std::string bytes = m.read(cabinet);
+  bytes[bytes.size() - 100] ^= 0x55;
+  m.machine.writeFile(cabinet, bytes);
+  m.form.Check4.Value = 0;
+  m.selectRow("A.DLL");
+  m.dialogs.expectMessage(replaceWithLastSaved("A.DLL"), ui::kYesNo, MsgResult::Yes);
+  m.dialogs.expectMessage("Extract.exe ended with exit code 1 and did not make " + m.temp("A.DLL") + ".",
+                          ui::kOkOnly, MsgResult::Ok, "ERROR");
+  click(m, 2);
+  EXPECT_FALSE(m.exists(m.system("A.DL^")));
+  EXPECT_FALSE(m.form.RebootPending);
 }
 
 }  // namespace

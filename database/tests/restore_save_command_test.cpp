@@ -72,6 +72,22 @@ TEST(RestoreSaveCommands, SaveMakesTheCabinetOrTellsItCouldNot) {
   EXPECT_EQ(declined.exitCode, 1) << declined.err;
 }
 
+// A save that cannot replace the last save (Lodata.sfc read-only) is not "Finished saving files" and
+// exits 1, leaving the old Lodata.sfc and no temporary file.
+TEST(RestoreSaveCommands, ASaveThatCannotReplaceTheLastSaveFails) {
+  CommandMachine m;
+  m.machine.writeFile(m.system("NOTEPAD.EXE"), "notepad");
+  const std::string lodata = std::string(kApp) + "\\Lodata.sfc";
+  m.machine.writeFile(lodata, "OLD.DLL,1.0.0.0,1/1/2000\r\n");
+  m.setReadOnly(lodata);
+  const auto result = m.corvalis({"save", "NOTEPAD.EXE", "--yes"});
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_EQ(lastLine(result.out), "Unable to save files");
+  EXPECT_NE(result.err.find(lodata + ": Access is denied."), std::string::npos) << result.err;
+  EXPECT_EQ(m.read(lodata), "OLD.DLL,1.0.0.0,1/1/2000\r\n");
+  EXPECT_FALSE(m.exists(std::string(kApp) + "\\~lodata.tmp"));
+}
+
 TEST(RestoreSaveCommands, BadArgumentsAreAnError) {
   CommandMachine m;
   EXPECT_EQ(m.corvalis({"restore", "A.DLL", "--from", "cdrom"}).exitCode, 2);

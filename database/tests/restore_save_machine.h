@@ -5,6 +5,7 @@
 // helpers for rows of the changed-files list, cabinets and the Action.log lines.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,20 @@ namespace corvalis::database::testing {
 
 inline constexpr const char* kTemp = "C:\\WINNT\\Temp";
 inline constexpr const char* kBckupdll = "C:\\WINNT\\Bckupdll";
+// A DLL of about `bytes` bytes with a version resource, most of it a resource of random bytes that no
+// compressor can shrink: a real-size system file, different for each seed.
+inline std::string largeDll(std::size_t bytes, unsigned seed,
+                            pe::FixedFileInfo::Parts version = {5, 0, 2195, 1}) {
+  pe::ImageSpec spec;
+  spec.dll = true;
+  spec.version = pe::makeVersionInfo(version, pe::kFileTypeDll, "Maker", "A library", "x.dll");
+  std::mt19937 random(seed);
+  std::string data(bytes, '\0');
+  for (char& c : data) c = static_cast<char>(random());
+  spec.resources.push_back({10, 1, 0x0409, std::move(data), 0});  // RT_RCDATA
+  return pe::buildImage(spec);
+}
+
 inline constexpr const char* kSessionManager = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
 
 struct RestoreMachine : CollectMachine {
@@ -48,6 +63,18 @@ struct RestoreMachine : CollectMachine {
     std::filesystem::create_directories(machine.host(windowsPath).parent_path());
     ASSERT_TRUE(cabinet::writeCabinet(list, machine.host(windowsPath), error)) << error;
     std::filesystem::remove_all(machine.host(std::string(kApp) + "\\cabsource"));
+  }
+
+  void setReadOnly(const std::string& path, bool readOnly = true) {
+    auto& files = machine.platform().files();
+    const std::uint32_t attributes = files.attributes(path);
+    ASSERT_EQ(files.setAttributes(path, readOnly ? attributes | platform::kAttrReadOnly
+                                                 : attributes & ~platform::kAttrReadOnly),
+              platform::kErrorSuccess)
+        << path;
+  }
+  bool readOnly(const std::string& path) {
+    return (machine.platform().files().attributes(path) & platform::kAttrReadOnly) != 0;
   }
 
   std::string actionLog() {

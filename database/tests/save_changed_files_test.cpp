@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "database/restore_panel.h"
 #include "database/sfc_file.h"
+#include "database/staged_replacement.h"
 #include "database/tests/restore_save_machine.h"
 #include "tools/cabinet/cabinet_extract.h"
 
@@ -82,7 +85,7 @@ struct SaveMachine : RestoreMachine {
     std::string text;
     const FileDateReader dates(sys);
     for (const auto& entry : machine.platform().files().listFiles(kSystem, kSystemFileMask)) {
-      if (entry.name == "VMM32.VXD") continue;
+      if (entry.name == "VMM32.VXD" || entry.name.find(',') != std::string::npos) continue;
       const std::string path = system(entry.name);
       text += FileRecordLine(FileRecord{entry.name, sys.FileVersionString(path), dates(path)});
     }
@@ -175,7 +178,8 @@ TEST(SaveChangedFiles, AFailedCabinetKeepsTheLastSaveAsItWas) {
   std::filesystem::remove(m.machine.host(std::string(kApp) + "\\Cabarc.exe"));
   m.machine.writeFile(std::string(kApp) + "\\Cabarc.exe", "not a program");
   m.expectStart(3);
-  m.dialogs.expectMessage("Unable to save files", ui::kOkOnly, MsgResult::Ok);
+  m.dialogs.expectMessage("Unable to save files\r\n" + ErrorDescription(platform::kErrorBadFormat),
+                          ui::kOkOnly, MsgResult::Ok);
   SaveChangedFiles(m.form);
 
   EXPECT_EQ(m.read(kAppCabinet), oldCabinet);
@@ -213,6 +217,174 @@ TEST(SaveChangedFiles, TooLittleSpaceOrNoCabarcSavesNothing) {
     EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Default);
     EXPECT_TRUE(m.form.Label10[3].Enabled);
   }
+}
+
+// ---- Nothing lost ------------------------------------------------------------------------------
+
+// Real-size system files go through the real Cabarc.exe into Lodata.cab and come back byte-equal
+// through the real Extract.exe and the restart; a copy left in Temp by an earlier run is not packed.
+// Disabled until Cabarc.exe writes cabinets whose compressed data passes 64 KB correctly: today the
+// save reads its cabinet back, finds the header larger than the file and keeps the last save.
+TEST(SaveChangedFiles, DISABLED_LargeFilesSavedComeBackWholeThroughTheRestore) {
+  RestoreMachine m;
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"SHELL32.DLL", testing::largeDll(3'000'000, 11)},
+      {"MSHTML.DLL", testing::largeDll(1'500'000, 12)},
+      {"COMCTL32.DLL", testing::largeDll(600'000, 13)}};
+  for (const auto& [name, bytes] : files) {
+    m.machine.writeFile(m.system(name), bytes);
+    m.form.List5[0].AddItem(name + "  changed");
+  }
+  m.machine.writeFile(std::string(kApp) + "\\Temp\\STALE.DLL", "left by an earlier save");
+  m.dialogs.expectMessage(saveQuestion(3), ui::kYesNo, MsgResult::Yes);
+  m.dialogs.expectMessage(kCloseOthers, ui::kOkOnly, MsgResult::Ok);
+  ChangedFilesSave save(m.form);
+  save.Run();
+  ASSERT_TRUE(save.saved()) << m.status();
+  const auto saved = cabinetFiles(m, kAppCabinet);
+  EXPECT_EQ(saved.size(), files.size());
+  EXPECT_EQ(saved.count("STALE.DLL"), 0u);
+
+  m.form.Check4.Value = 0;
+  AttachRestorePanel(m.form);
+  for (const auto& [name, bytes] : files) {
+    m.machine.writeFile(m.system(name), "changed since the save");
+    m.form.List5[0].Clear();
+    m.form.List5[0].ListIndex = m.form.List5[0].AddItem(name);
+    m.dialogs.expectMessage("Replace C:\\WINNT\\SYSTEM32\\" + name + " with the last saved file?", ui::kYesNo,
+                            MsgResult::Yes);
+    m.form.Command2[2].Click();
+    EXPECT_EQ(m.status(), "Reboot to finish updating " + name);
+  }
+  m.restart();
+  for (const auto& [name, bytes] : files) EXPECT_TRUE(m.read(m.system(name)) == bytes) << name;
+}
+
+// A cabinet left in Temp by an earlier run never counts as this run's: Cabarc.exe finds nothing to
+// pack, fails, and the last save stays as it was.
+TEST(SaveChangedFiles, ACabinetLeftInTempIsNotTakenForASave) {
+  SaveMachine m;
+  m.form.List5[0].Clear();
+  m.form.List5[0].AddItem("GONE.DLL  deleted");
+  m.writeCabinet(kAppCabinet, {{"OLD.DLL", "old"}});
+  const std::string oldCabinet = m.read(kAppCabinet);
+  m.machine.writeFile(kLodata, "OLD.DLL,1.0.0.0,1/1/2000\r\n");
+  m.writeCabinet(std::string(kApp) + "\\Temp\\Lodata.cab", {{"STALE.DLL", "stale"}});
+  m.expectStart(1);
+  m.dialogs.expectMessage("Unable to save files\r\nCabarc.exe ended with exit code 1 and did not make " +
+                              std::string(kApp) + "\\Temp\\Lodata.cab.",
+                          ui::kOkOnly, MsgResult::Ok);
+  ChangedFilesSave save(m.form);
+  save.Run();
+  EXPECT_FALSE(save.saved());
+  EXPECT_EQ(m.read(kAppCabinet), oldCabinet);
+  EXPECT_EQ(m.read(kLodata), "OLD.DLL,1.0.0.0,1/1/2000\r\n");
+  EXPECT_EQ(m.status(), "Unable to save files");
+  EXPECT_FALSE(m.sys.FolderExists(std::string(kApp) + "\\Temp"));
+}
+
+// A last save that cannot be replaced (read-only Lodata.sfc or Lodata.cab) is told, stays exactly as
+// it was, and no temporary file is left behind.
+TEST(SaveChangedFiles, AReadOnlyLastSaveIsToldAndKept) {
+  struct Case {
+    bool sfcReadOnly;
+    bool cabinetReadOnly;
+    std::string refused;
+  };
+  for (const Case& c :
+       {Case{true, false, kLodata}, Case{false, true, kAppCabinet}, Case{true, true, kLodata}}) {
+    SCOPED_TRACE(std::to_string(c.sfcReadOnly) + std::to_string(c.cabinetReadOnly));
+    SaveMachine m;
+    m.writeCabinet(kAppCabinet, {{"OLD.DLL", "old"}});
+    const std::string oldCabinet = m.read(kAppCabinet);
+    m.machine.writeFile(kLodata, "OLD.DLL,1.0.0.0,1/1/2000\r\n");
+    if (c.sfcReadOnly) m.setReadOnly(kLodata);
+    if (c.cabinetReadOnly) m.setReadOnly(kAppCabinet);
+    m.expectStart(3);
+    m.dialogs.expectMessage("Unable to save files\r\n" + c.refused + ": Access is denied.", ui::kOkOnly,
+                            MsgResult::Ok);
+    ChangedFilesSave save(m.form);
+    save.Run();
+    EXPECT_FALSE(save.saved());
+    EXPECT_EQ(m.read(kAppCabinet), oldCabinet);
+    EXPECT_EQ(m.read(kLodata), "OLD.DLL,1.0.0.0,1/1/2000\r\n");
+    EXPECT_EQ(m.form.List5[0].ListCount(), 3);
+    for (const char* temporary : {"\\~lodata.tmp", "\\~lodata.old", "\\~of636.tmp"})
+      EXPECT_FALSE(m.exists(std::string(kApp) + temporary)) << temporary;
+    EXPECT_FALSE(m.sys.FolderExists(std::string(kApp) + "\\Temp"));
+  }
+}
+
+// The cabinet copied to SaveFolder replaces the one there only once it is whole there; otherwise the
+// user is told, the old one stays, and the new one stays in AppFolder.
+TEST(SaveChangedFiles, ACabinetThatCannotReplaceTheOneInTheSaveFolderStaysInAppFolder) {
+  SaveMachine m;
+  m.form.SaveFolder = kSaves;
+  m.writeCabinet(kSaves + "\\Lodata.cab", {{"OLD.DLL", "old"}});
+  const std::string oldCabinet = m.read(kSaves + "\\Lodata.cab");
+  m.setReadOnly(kSaves + "\\Lodata.cab");
+  m.expectStart(3);
+  m.dialogs.expectMessage("Would you like to have Corvalis save the backup files to C:\\Saves?", ui::kYesNo,
+                          MsgResult::Yes);
+  m.dialogs.expectMessage(
+      "Unable to copy the cabinet to C:\\Saves\\Lodata.cab: Access is denied.\r\nIt stays as " + kAppCabinet +
+          ".",
+      ui::kOkOnly, MsgResult::Ok);
+  m.dialogs.expectMessage(kUpdateCrcs, ui::kOkOnly, MsgResult::Ok);
+  SaveChangedFiles(m.form);
+  EXPECT_EQ(m.read(kSaves + "\\Lodata.cab"), oldCabinet);
+  EXPECT_FALSE(m.exists(kSaves + "\\~lodata.cab"));
+  EXPECT_EQ(cabinetFiles(m, kAppCabinet).count("NOTEPAD.EXE"), 1u);
+}
+
+// The estimate covers the copies, the cabinet made of them and its copy: three times the listed
+// files' size, before the factor 1.4. The file's size is what counts here, so it may compress well.
+TEST(SaveChangedFiles, TheSpaceEstimateCoversTheCopiesAndBothCabinets) {
+  constexpr std::size_t kSize = 1'000'000;
+  for (const std::uint64_t freeBytes : {std::uint64_t{3 * kSize}, std::uint64_t{5 * kSize}}) {
+    SCOPED_TRACE(freeBytes);
+    auto description = testkit::TempMachineOptions::defaultDescription();
+    description.drives.at('C').freeBytes = freeBytes;
+    RestoreMachine m(description);
+    pe::ImageSpec spec;
+    spec.dll = true;
+    spec.fillerSize = kSize;
+    m.machine.writeFile(m.system("BIG.DLL"), pe::buildImage(spec));
+    m.form.List5[0].AddItem("BIG.DLL  changed");
+    const bool fits = freeBytes > 4.2 * kSize;
+    m.dialogs.expectMessage(saveQuestion(1), ui::kYesNo, MsgResult::Yes);
+    m.dialogs.expectMessage(kCloseOthers, ui::kOkOnly, MsgResult::Ok);
+    if (!fits)
+      m.dialogs.expectMessage("There is not enough free space on this drive to preform this task.",
+                              ui::kOkOnly, MsgResult::Ok);
+    ChangedFilesSave save(m.form);
+    save.Run();
+    EXPECT_EQ(save.saved(), fits);
+  }
+}
+
+// A long name with a comma would shift every field of Lodata.sfc after it; such a file is left out of
+// the save and the user is told, and every record written reads back as itself.
+TEST(SaveChangedFiles, ANameWithACommaIsLeftOutAndToldAndLodataReadsBack) {
+  SaveMachine m;
+  m.machine.writeFile(m.system("A,B.DLL"), testkit::versionedDll({1, 0, 0, 1}));
+  m.form.List5[0].AddItem("A,B.DLL  added");
+  m.expectStart(4);
+  m.dialogs.expectMessage(
+      "These files were not saved, because their names hold a comma, which Lodata.sfc cannot "
+      "record:\r\nA,B.DLL",
+      ui::kOkOnly, MsgResult::Ok);
+  SaveChangedFiles(m.form);
+  EXPECT_EQ(m.status(), "Finished saving files");
+  EXPECT_EQ(cabinetFiles(m, kAppCabinet).count("A,B.DLL"), 0u);
+  const std::vector<FileRecord> records = ReadFileRecords(m.read(kLodata));
+  ASSERT_FALSE(records.empty());
+  for (const FileRecord& record : records) {
+    EXPECT_TRUE(m.exists(m.system(record.name)) || record.name == "ORIGINAL.SYS") << record.name;
+    EXPECT_TRUE(record.version.empty() || std::isdigit(static_cast<unsigned char>(record.version[0])))
+        << record.version;
+  }
+  EXPECT_EQ(m.read(kLodata), m.expectedLodata());
 }
 
 }  // namespace

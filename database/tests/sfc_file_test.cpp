@@ -89,6 +89,28 @@ TEST(SfcFile, RewriteReplacesTheFileAndAppendingAddsToItsEnd) {
             "E.VXD,4.00,5/5/2000\r\n");
 }
 
+// A record the readers would misread (a comma or line end in a field, a blank at a field's end, an
+// empty name) is never written: each writer writes nothing at all and says why.
+TEST(SfcFile, ARecordThatWouldNotReadBackIsNeverWritten) {
+  const FileRecord good{"A.DLL", "1.0", "1/1/2000"};
+  const FileRecord bad[] = {{"A,B.DLL", "1.0", "1/1/2000"},
+                            {"A.DLL", "1,0", "1/1/2000"},
+                            {"A.DLL", "1.0", "1/1\r\n2000"},
+                            {" A.DLL", "1.0", "1/1/2000"},
+                            {"", "1.0", "1/1/2000"}};
+  EXPECT_TRUE(RecordReadsBack(good));
+  for (const FileRecord& record : bad) {
+    SCOPED_TRACE(record.name + "|" + record.version + "|" + record.date);
+    EXPECT_FALSE(RecordReadsBack(record));
+    SfcMachine m;
+    m.machine.writeFile(path(kLodataSfc), "OLD.DLL,1,1/1/1999\r\n");
+    EXPECT_EQ(WriteSfcFile(m.files(), path(kLodataSfc), {good, record}), platform::kErrorInvalidName);
+    EXPECT_EQ(AppendFileRecords(m.files(), path(kLodataSfc), {good, record}), platform::kErrorInvalidName);
+    EXPECT_EQ(AppendFileRecord(m.files(), path(kLodataSfc), record), platform::kErrorInvalidName);
+    EXPECT_EQ(m.read(path(kLodataSfc)), "OLD.DLL,1,1/1/1999\r\n");
+  }
+}
+
 TEST(SfcFile, AppendingCreatesAMissingFile) {
   SfcMachine m;
   ASSERT_EQ(AppendFileRecord(m.files(), path(kOfdataTmp), {"A.DLL", "", "1/1/2000"}),

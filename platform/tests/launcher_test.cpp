@@ -38,6 +38,26 @@ TEST(CommandLine, SplitsAsTheCRuntimeDoes) {
   for (const auto& c : cases) EXPECT_EQ(splitCommandLine(c.line), c.args) << c.line;
 }
 
+// Each quoted argument splits back to itself, so a path with a blank reaches a tool as one argument.
+TEST(CommandLine, AQuotedArgumentSplitsBackWhole) {
+  const std::vector<std::string> args = {"C:\\WINNT\\Temp",
+                                         "C:\\Program Files\\Corvalis\\Lodata.cab",
+                                         "MY FILE.DLL",
+                                         "",
+                                         "a\tb",
+                                         "C:\\dir with blank\\",
+                                         "say \"hi\"",
+                                         "x\\\"y",
+                                         "\\\\server\\share\\a b"};
+  std::string line = quoteArgument("C:\\Program Files\\Corvalis\\Extract.exe");
+  for (const std::string& arg : args) line += " " + quoteArgument(arg);
+  std::vector<std::string> expected = {"C:\\Program Files\\Corvalis\\Extract.exe"};
+  expected.insert(expected.end(), args.begin(), args.end());
+  EXPECT_EQ(splitCommandLine(line), expected) << line;
+  EXPECT_EQ(quoteArgument("C:\\WINNT\\Temp"), "C:\\WINNT\\Temp");
+  EXPECT_EQ(quoteArgument("MY FILE.DLL"), "\"MY FILE.DLL\"");
+}
+
 TEST(CommandLine, TailIsTheTextAfterTheProgram) {
   EXPECT_EQ(commandLineTail("Expand.exe  a  \"b c\" "), "a  \"b c\" ");
   EXPECT_EQ(commandLineTail("\"C:\\Program Files\\x.exe\" /Y"), "/Y");
