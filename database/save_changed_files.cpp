@@ -15,7 +15,6 @@ constexpr int kCheckSystemFiles = 3;          // Label10(3)
 constexpr int kRestoreAFile = 4;              // Label10(4)
 constexpr int kRestoreUsingLastSaveFile = 2;  // Command2(2)
 constexpr int kBusyPictures = 3;
-constexpr std::uint32_t kArchive = 0x20;
 constexpr double kSpaceFactor = 1.4;
 constexpr const char* kCR = "\r";
 
@@ -153,7 +152,7 @@ void ChangedFilesSave::copyListedFiles() {
     const std::string copy = workFolder_ + "\\" + name;
     (void)files.copyFile(current, copy);
     form_.events().processEvents();
-    (void)files.setAttributes(copy, kArchive);
+    (void)files.setAttributes(copy, platform::kAttrArchive);
   }
 }
 
