@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <map>
 
+#include "codepage/codepage.h"
 #include "pe/byte_source.h"
 #include "pe/utf16.h"
 #include "pe/version_format.h"
-#include "platform/codepage.h"
 
 namespace corvalis::pe {
 namespace {
@@ -72,7 +72,7 @@ class TreeReader {
 
     Place childPlace = Place::Other;
     if (place == Place::Root) childPlace = Place::TopLevel;
-    if (place == Place::TopLevel && platform::ansiEqualNoCase(block.key, "StringFileInfo"))
+    if (place == Place::TopLevel && codepage::ansiEqualNoCase(block.key, "StringFileInfo"))
       childPlace = Place::Table;
     if (place == Place::Table) childPlace = Place::String;
     if (depth + 1 < kMaxDepth) {
@@ -235,16 +235,16 @@ std::optional<VersionInfo> parseVersionInfo(std::string_view block) {
   VersionInfo info;
   info.fixed = root->value.empty() ? std::nullopt : FixedFileInfo::decode(root->value);
   for (const Block& child : root->children) {
-    if (platform::ansiEqualNoCase(child.key, "StringFileInfo")) {
+    if (codepage::ansiEqualNoCase(child.key, "StringFileInfo")) {
       for (const Block& table : child.children) {
         StringTable t{table.key, {}};
         for (const Block& s : table.children) t.strings.emplace_back(s.key, s.value);
         info.stringTables.push_back(std::move(t));
       }
-    } else if (platform::ansiEqualNoCase(child.key, "VarFileInfo")) {
+    } else if (codepage::ansiEqualNoCase(child.key, "VarFileInfo")) {
       info.translations.emplace();
       for (const Block& var : child.children) {
-        if (!platform::ansiEqualNoCase(var.key, "Translation")) continue;
+        if (!codepage::ansiEqualNoCase(var.key, "Translation")) continue;
         const MemorySource words(var.value);
         for (std::uint64_t at = 0; at + TranslationEntry::kSize <= var.value.size();
              at += TranslationEntry::kSize) {
@@ -295,7 +295,7 @@ std::optional<std::string> queryVersionValue(std::string_view block, std::string
     if (part.empty()) continue;
     const Block* next = nullptr;
     for (const Block& child : node->children)
-      if (platform::ansiEqualNoCase(child.key, part)) {
+      if (codepage::ansiEqualNoCase(child.key, part)) {
         next = &child;
         break;
       }
