@@ -33,7 +33,7 @@ std::string readText(const std::filesystem::path& path) {
 }
 
 std::string objdump(const std::filesystem::path& image) {
-  const std::string command = "objdump -p '" + image.string() + "' 2>&1";
+  const std::string command = "LC_ALL=C objdump -p '" + image.string() + "' 2>&1";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
   std::string out;
   if (!pipe) return out;
