@@ -19,7 +19,6 @@ constexpr int kCheckSystemFiles = 3;          // Label10(3)
 constexpr int kRestoreAFile = 4;              // Label10(4)
 constexpr int kRestoreUsingLastSaveFile = 2;  // Command2(2)
 constexpr int kBusyPictures = 3;
-constexpr std::uint32_t kArchive = 0x20;
 constexpr double kSpaceFactor = 1.4;
 constexpr const char* kCRLF = "\r\n";
 constexpr const char* kCR = "\r";
@@ -199,7 +198,7 @@ bool ChangedFilesSave::copyListedFiles() {
     if (const auto error = files.copyFile(current, copy); error != platform::kErrorSuccess)
       return fail("Copying " + current, error);
     form_.events().processEvents();
-    if (const auto error = files.setAttributes(copy, kArchive); error != platform::kErrorSuccess)
+    if (const auto error = files.setAttributes(copy, platform::kAttrArchive); error != platform::kErrorSuccess)
       return fail(copy, error);
   }
   return true;

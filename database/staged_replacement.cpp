@@ -18,26 +18,8 @@ std::string StagedName(std::string_view name) { return withLastCharacter(name, '
 std::string CompressedName(std::string_view name) { return withLastCharacter(name, '_'); }
 
 std::string ErrorDescription(platform::WinError error) {
-  switch (error) {
-    case platform::kErrorFileNotFound:
-      return "The system cannot find the file specified.";
-    case platform::kErrorPathNotFound:
-      return "The system cannot find the path specified.";
-    case platform::kErrorAccessDenied:
-      return "Access is denied.";
-    case platform::kErrorSharingViolation:
-      return "The process cannot access the file because it is being used by another process.";
-    case platform::kErrorDiskFull:
-      return "There is not enough space on the disk.";
-    case platform::kErrorBadFormat:
-      return "An attempt was made to load a program with an incorrect format.";
-    case platform::kErrorInvalidName:
-      return "The filename, directory name, or volume label syntax is incorrect.";
-    case platform::kErrorAlreadyExists:
-      return "Cannot create a file when that file already exists.";
-    default:
-      return "Error " + std::to_string(error) + ".";
-  }
+  const std::string_view text = platform::winErrorText(error);
+  return text.empty() ? "Error " + std::to_string(error) + "." : std::string(text);
 }
 
 std::string StagingFailureText(std::string_view name, platform::WinError error) {

@@ -195,7 +195,10 @@ ImportTable Image::readImports(bool delayed) const {
     const auto descriptorRva = rvaPlus(dir.rva, std::uint64_t{i} * descriptorSize);
     const auto at =
         descriptorRva ? fileOffset(*descriptorRva, static_cast<std::uint32_t>(descriptorSize)) : std::nullopt;
-    if (i == kMaxImportedModules || !at) {
+    Record<ImportDescriptor> descriptor;
+    Record<DelayImportDescriptor> delayDescriptor;
+    if (i == kMaxImportedModules || !at ||
+        !(delayed ? delayDescriptor.load(*source_, *at) : descriptor.load(*source_, *at))) {
       table.error = Error::Malformed;
       return table;
     }
@@ -204,11 +207,7 @@ ImportTable Image::readImports(bool delayed) const {
     std::optional<std::uint32_t> nameRva, lookupRva;
     std::uint64_t addressBias = 0;  // what turns the table's entries into RVAs
     if (delayed) {
-      Record<DelayImportDescriptor> d;
-      if (!d.load(*source_, *at)) {
-        table.error = Error::Malformed;
-        return table;
-      }
+      const Record<DelayImportDescriptor>& d = delayDescriptor;
       const std::uint32_t dllName = d[DelayImportDescriptor::dllName];
       const std::uint32_t nameTable = d[DelayImportDescriptor::importNameTable];
       if (dllName == 0) return table;
@@ -218,11 +217,7 @@ ImportTable Image::readImports(bool delayed) const {
       lookupRva = nameTable == 0 ? 0 : rvaFrom(nameTable, addressBias);
       module.timeDateStamp = d[DelayImportDescriptor::timeDateStamp];
     } else {
-      Record<ImportDescriptor> d;
-      if (!d.load(*source_, *at)) {
-        table.error = Error::Malformed;
-        return table;
-      }
+      const Record<ImportDescriptor>& d = descriptor;
       const std::uint32_t originalFirstThunk = d[ImportDescriptor::originalFirstThunk];
       const std::uint32_t firstThunk = d[ImportDescriptor::firstThunk];
       nameRva = d[ImportDescriptor::name];

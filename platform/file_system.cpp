@@ -27,32 +27,6 @@ constexpr WinError kErrorNotAFolder = 267;    // ERROR_DIRECTORY: RemoveDirector
 // SearchTreeForFile gives up below this depth, as a guard against folders linked into themselves.
 constexpr int kMaxSearchDepth = 64;
 
-WinError errorFromErrno(int err, WinError fallback = kErrorAccessDenied) {
-  switch (err) {
-    case ENOENT:
-      return kErrorFileNotFound;
-    case ENOTDIR:
-      return kErrorPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-    case EBUSY:
-      return kErrorAccessDenied;
-    case ENOSPC:
-    case EDQUOT:
-      return kErrorDiskFull;
-    case EEXIST:
-      return kErrorAlreadyExists;
-    case ENOTEMPTY:
-      return kErrorDirNotEmpty;
-    case ENAMETOOLONG:
-      return kErrorInvalidName;
-    default:
-      return fallback;
-  }
-}
-
 bool isInside(const fs::path& target, const fs::path& root) {
   const auto& t = target.native();
   const auto& r = root.native();

@@ -105,19 +105,13 @@ ImageKind imageKindOf(const fs::path& host) {
   return ImageKind::Unknown;
 }
 
-WinError errorFromErrno(int err) {
-  switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-      return kErrorFileNotFound;
-    case EACCES:
-    case EPERM:
-      return kErrorAccessDenied;
-    case ENOEXEC:
-      return kErrorBadFormat;
-    default:
-      return kErrorGenFailure;
-  }
+// Why a program did not start. It differs from the file system's reading of errno in two ways: a
+// program that is not there is "file not found" whatever part of its path is missing, as a start
+// that finds no program reports it and as callers (the batch interpreter's "not recognized") expect;
+// and a failure without a counterpart is a general failure, not a refused access.
+WinError startErrorFromErrno(int err) {
+  if (err == ENOTDIR) return kErrorFileNotFound;
+  return errorFromErrno(err, kErrorGenFailure);
 }
 
 std::vector<std::string> childEnvironment(const std::vector<std::pair<std::string, std::string>>& ours) {
@@ -324,7 +318,7 @@ WinError Launcher::start(const StartRequest& request, std::uint32_t& processId) 
       ::posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, argvPointers.data(), envPointers.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  if (rc != 0) return errorFromErrno(rc);
+  if (rc != 0) return startErrorFromErrno(rc);
 
   Impl::Child child;
   // Called directly: this C library declares pidfd_open without C linkage for C++.

@@ -1,6 +1,7 @@
 #pragma once
 // Win32 error codes as the programs see them: every platform call answers with one of these.
 #include <cstdint>
+#include <string_view>
 
 namespace corvalis::platform {
 
@@ -23,5 +24,14 @@ inline constexpr WinError kErrorMoreData = 234;
 inline constexpr WinError kErrorNoMoreItems = 259;
 inline constexpr WinError kErrorBadFormat = 11;  // ERROR_BAD_FORMAT: not a valid program image
 inline constexpr WinError kErrorGenFailure = 31;
+
+// The Win32 error a host call's errno stands for: the one table of the platform layer. A folder of
+// the path that is missing or is a file is ERROR_PATH_NOT_FOUND, as Windows reports it; errnos
+// without a counterpart give `fallback`.
+WinError errorFromErrno(int err, WinError fallback = kErrorAccessDenied);
+
+// The system's message for an error ("Access is denied."), without a line end; empty for a code this
+// table does not hold, which each caller words in its own way.
+std::string_view winErrorText(WinError error);
 
 }  // namespace corvalis::platform

@@ -15,25 +15,14 @@ namespace {
 // The interpreter's errorlevel for a command it cannot find.
 constexpr int kNotRecognized = 9009;
 
-// The interpreter's messages for the errors a start or a redirection meets.
+// The interpreter's messages for the errors a start or a redirection meets: the system's, except
+// that the interpreter takes an invalid name for a path it cannot find and words a file that is no
+// program its own way.
 std::string errorText(platform::WinError error) {
-  switch (error) {
-    case platform::kErrorFileNotFound:
-      return "The system cannot find the file specified.";
-    case platform::kErrorPathNotFound:
-    case platform::kErrorInvalidName:
-      return "The system cannot find the path specified.";
-    case platform::kErrorAccessDenied:
-      return "Access is denied.";
-    case platform::kErrorSharingViolation:
-      return "The process cannot access the file because it is being used by another process.";
-    case platform::kErrorBadFormat:
-      return "The system cannot execute the specified program.";
-    case platform::kErrorNotReady:
-      return "The device is not ready.";
-    default:
-      return "The command failed with error " + std::to_string(error) + ".";
-  }
+  if (error == platform::kErrorInvalidName) error = platform::kErrorPathNotFound;
+  if (error == platform::kErrorBadFormat) return "The system cannot execute the specified program.";
+  const std::string_view text = platform::winErrorText(error);
+  return text.empty() ? "The command failed with error " + std::to_string(error) + "." : std::string(text);
 }
 
 // A redirection target: a file of the machine, never a host path outside its drives.
