@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/session.h"
+#include "crc/crc_tab.h"
 #include "database/version_checker_tab.h"
 #include "qt/form_binding.h"
 #include "qt/qt_events.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
   app::Form1& form = session->form();
   // The tabs' own handlers attach to the form before anything can be clicked.
   database::VersionCheckerTab versionChecker(form);
+  crc::CrcTab crcTab(form);
   support::System& sys = session->system();
   form.Form_Load();
   if (session->ended()) {

@@ -5,6 +5,7 @@
 
 #include "cli/check_command.h"
 #include "cli/cli_context.h"
+#include "cli/crc_command.h"
 #include "cli/file_commands.h"
 #include "cli/machine_commands.h"
 #include "cli/reg_commands.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   addFileCommands(app, context, exitCode);
   addCheckCommand(app, context, options, exitCode);
   addRestoreSaveCommands(app, context, options, exitCode);
+  addCrcCommand(app, context, options, exitCode);
 
   try {
     app.parse(argc, argv);
