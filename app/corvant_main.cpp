@@ -19,6 +19,7 @@
 #include "app/session.h"
 #include "crc/crc_tab.h"
 #include "database/version_checker_tab.h"
+#include "depends/dependency_tabs.h"
 #include "qt/form_binding.h"
 #include "qt/qt_events.h"
 #include "qt/tool_dialogs.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
   // The tabs' own handlers attach to the form before anything can be clicked.
   database::VersionCheckerTab versionChecker(form);
   crc::CrcTab crcTab(form);
+  depends::DependencyTabs dependencyTabs(form);
   support::System& sys = session->system();
   form.Form_Load();
   if (session->ended()) {

@@ -6,6 +6,7 @@
 #include "cli/check_command.h"
 #include "cli/cli_context.h"
 #include "cli/crc_command.h"
+#include "cli/deps_commands.h"
 #include "cli/file_commands.h"
 #include "cli/machine_commands.h"
 #include "cli/reg_commands.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   addCheckCommand(app, context, options, exitCode);
   addRestoreSaveCommands(app, context, options, exitCode);
   addCrcCommand(app, context, options, exitCode);
+  addDepsCommands(app, context, options, exitCode);
 
   try {
     app.parse(argc, argv);
