@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "testkit/temp_machine.h"
 
 namespace {
@@ -47,7 +47,7 @@ TempMachine& machine() {
 std::vector<std::string> windowsPaths() {
   std::vector<std::string> paths;
   for (int i = 0; i < kEntries; ++i)
-    paths.push_back("C:\\winnt\\SYSTEM32\\" + corvalis::platform::ansiUpper(entryName(i)));
+    paths.push_back("C:\\winnt\\SYSTEM32\\" + corvalis::codepage::ansiUpper(entryName(i)));
   return paths;
 }
 

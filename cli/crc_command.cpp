@@ -8,10 +8,10 @@
 #include "cli/answer_all.h"
 #include "cli/chosen_file.h"
 #include "cli/started_program.h"
+#include "cli/text_edge.h"
 #include "crc/crc_run.h"
 #include "crc/crc_tab.h"
 #include "crc/system_crcs.h"
-#include "platform/codepage.h"
 
 namespace corvalis::cli {
 namespace {
@@ -21,7 +21,7 @@ constexpr int kCheckAFile = 3;
 
 struct CrcOptions {
   std::string action;  // save, verify, file
-  std::string path;    // file: the machine's file, UTF-8
+  std::string path;    // file: the machine's file
   AnswerFlags answerAll;
 };
 
@@ -34,7 +34,7 @@ void setCheck3(app::Form1& form, int value) {
 void printChangedFiles(app::Form1& form, std::ostream& out) {
   out << form.Label1[0].Caption.get() << '\t' << form.Label1[1].Caption.get() << '\t'
       << form.Label1[2].Caption.get() << "\n";
-  for (const std::string& row : form.List5[0].Items()) out << platform::ansiToUtf8(row) << "\n";
+  for (const std::string& row : form.List5[0].Items()) out << row << "\n";
 }
 
 int save(app::Form1& form) {
@@ -73,8 +73,9 @@ int checkFile(app::Form1& form) {
 }
 
 int run(const CrcOptions& o, CliContext& context, const GlobalOptions& global) {
+  if (!questionsCanBeAnswered(o.answerAll, context, "crc")) return kExitUsage;
   std::unique_ptr<ui::Dialogs> own = answerAllFor(o.answerAll, context.err);
-  ChosenFile dialogs(platform::utf8ToAnsi(o.path), own ? *own : context.dialogs());
+  ChosenFile dialogs(o.path, own ? *own : context.dialogs());
   ui::NoEvents events;
   auto session = startCorvant(context, global, dialogs, events);
   if (!session) return kExitUsage;
@@ -88,7 +89,7 @@ int run(const CrcOptions& o, CliContext& context, const GlobalOptions& global) {
   else
     code = checkFile(form);
   if (session->ended()) return kExitUsage;
-  context.out << platform::ansiToUtf8(form.Label9.Caption.get()) << "\n";
+  context.out << form.Label9.Caption.get() << "\n";
   return code;
 }
 
@@ -103,7 +104,7 @@ void addCrcCommand(CLI::App& app, CliContext& context, const GlobalOptions& glob
   command->add_option("action", o->action, "save, verify, or file PATH")
       ->required()
       ->check(CLI::IsMember({"save", "verify", "file"}));
-  command->add_option("path", o->path, "file: the Windows path of the file on the machine");
+  windowsText(command->add_option("path", o->path, "file: the Windows path of the file on the machine"));
   addAnswerFlags(*command, o->answerAll, "every question");
   command->callback([&context, &global, &exitCode, o] {
     if ((o->action == "file") == o->path.empty()) {

@@ -11,10 +11,11 @@
 #include "cli/answer_all.h"
 #include "cli/chosen_file.h"
 #include "cli/started_program.h"
+#include "cli/text_edge.h"
+#include "codepage/codepage.h"
 #include "depends/dependency_listing.h"
 #include "depends/dependency_tabs.h"
 #include "depends/dependency_tree.h"
-#include "platform/codepage.h"
 
 namespace corvalis::cli {
 namespace {
@@ -38,7 +39,7 @@ class KeptMessages : public ChosenFile {
 };
 
 void printRows(const std::vector<std::string>& rows, std::ostream& out) {
-  for (const std::string& row : rows) out << platform::ansiToUtf8(row) << "\n";
+  for (const std::string& row : rows) out << row << "\n";
 }
 
 // Runs the action on the started program with the Find Dependencies tabs attached and entered.
@@ -46,12 +47,12 @@ int withDependencyTabs(
     const DepsOptions& o, CliContext& context, const GlobalOptions& global,
     const std::function<int(app::Form1&, depends::DependencyTabs&, KeptMessages&)>& action) {
   std::unique_ptr<ui::Dialogs> own = answerAllFor(o.answerAll, context.err);
-  KeptMessages dialogs(platform::utf8ToAnsi(o.file), own ? *own : context.dialogs());
+  KeptMessages dialogs(o.file, own ? *own : context.dialogs());
   ui::NoEvents events;
   auto session = startCorvant(context, global, dialogs, events);
   if (!session) return kExitUsage;
   app::Form1& form = session->form();
-  if (!form.sys().FileExists(platform::utf8ToAnsi(o.file))) {
+  if (!form.sys().FileExists(o.file)) {
     context.err << "corvalis: no file " << o.file << " on the machine\n";
     return kExitUsage;
   }
@@ -73,7 +74,7 @@ bool anyRowContains(const app::Form1& form, int list, std::string_view text) {
 
 int deps(app::Form1& form, CliContext& context) {
   form.Command6_Click(depends::kFindFileToView);
-  context.out << platform::ansiToUtf8(form.Label29.Caption.get()) << "\n";
+  context.out << form.Label29.Caption.get() << "\n";
   printRows(form.List6[0].Items(), context.out);
   printRows(form.List6[2].Items(), context.out);
   if (form.List6[0].ListCount() == 0) return kExitUsage;
@@ -83,7 +84,7 @@ int deps(app::Form1& form, CliContext& context) {
 }
 
 int tree(app::Form1& form, const DepsOptions& o, CliContext& context) {
-  const std::string path = platform::utf8ToAnsi(o.file);
+  const std::string path = o.file;
   form.CommonDialog1.path = path;
   auto& sys = form.sys();
   depends::DependencyTree walk(sys.platform().files(),
@@ -96,7 +97,7 @@ int tree(app::Form1& form, const DepsOptions& o, CliContext& context) {
 int calls(app::Form1& form, const DepsOptions& o, CliContext& context, KeptMessages& dialogs) {
   form.Command6_Click(depends::kFindFileToView);
   ui::ListBox& list = form.List6[0];
-  const std::string row = "    " + platform::ansiUpper(platform::utf8ToAnsi(o.module));
+  const std::string row = "    " + codepage::ansiUpper(o.module);
   int at = -1;
   for (int i = 0; i < list.ListCount() && at < 0; ++i) {
     if (list.List(i) == row + depends::kNotFoundInPath) {
@@ -115,7 +116,7 @@ int calls(app::Form1& form, const DepsOptions& o, CliContext& context, KeptMessa
   printRows(form.List6[1].Items(), context.out);
   printRows(form.List6[3].Items(), context.out);
   form.Command6_Click(depends::kVerifyCalls);
-  context.out << platform::ansiToUtf8(dialogs.last) << "\n";
+  context.out << dialogs.last << "\n";
   return dialogs.last == "All Calls Found" ? kExitOk : kExitFailed;
 }
 
@@ -127,7 +128,8 @@ void addDepsCommands(CLI::App& app, CliContext& context, const GlobalOptions& gl
       "deps",
       "Find Dependencies without a window: the modules FILE imports and theirs (exit 0 all found, 1 a "
       "module not found, 2 error)");
-  depsCommand->add_option("file", d->file, "Windows path of the file on the machine")->required();
+  windowsText(
+      depsCommand->add_option("file", d->file, "Windows path of the file on the machine")->required());
   depsCommand->add_flag("--tree", d->tree, "Print the whole dependency tree with the functions taken");
   addAnswerFlags(*depsCommand, d->answerAll, "every question");
   depsCommand->callback([&context, &global, &exitCode, d] {
@@ -142,9 +144,9 @@ void addDepsCommands(CLI::App& app, CliContext& context, const GlobalOptions& gl
       "calls",
       "Imports/Exports without a window: the calls IMPORTER takes from MODULE, MODULE's exports and the "
       "Verify Calls verdict (exit 0 all found, 1 calls missing, 2 error)");
-  callsCommand->add_option("module", c->module, "The DLL's name, e.g. KERNEL32.dll")->required();
-  callsCommand->add_option("--from", c->file, "Windows path of the importing file on the machine")
-      ->required();
+  windowsText(callsCommand->add_option("module", c->module, "The DLL's name, e.g. KERNEL32.dll")->required());
+  windowsText(callsCommand->add_option("--from", c->file, "Windows path of the importing file on the machine")
+                  ->required());
   addAnswerFlags(*callsCommand, c->answerAll, "every question");
   callsCommand->callback([&context, &global, &exitCode, c] {
     exitCode =

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/settings.h"
+#include "codepage/codepage.h"
 #include "crc/crc_run.h"
 #include "crc/csu_output.h"
-#include "platform/codepage.h"
 
 namespace corvalis::crc {
 namespace {
@@ -24,8 +24,8 @@ std::optional<Copy> copyIntoTemp(support::System& sys, const ui::OpenFileResult&
   auto& files = sys.platform().files();
   Copy copy;
   copy.path = sys.WindowsFolder + kTempFolder + "\\" + chosen.fileTitle;
-  copy.isTheFile = platform::ansiUpper(files.fullPathName(copy.path)) ==
-                   platform::ansiUpper(files.fullPathName(chosen.path));
+  copy.isTheFile = codepage::ansiUpper(files.fullPathName(copy.path)) ==
+                   codepage::ansiUpper(files.fullPathName(chosen.path));
   if (!copy.isTheFile && files.copyFile(chosen.path, copy.path) != platform::kErrorSuccess)
     return std::nullopt;
   copy.shortPath = sys.ShortPathOf(copy.path);
@@ -41,7 +41,7 @@ std::optional<CsuLine> readCopyCrc(support::System& sys, const Copy& copy) {
   const std::vector<CsuLine> lines = ReadCsuOutput(output, FolderOf(copy.shortPath).size());
   if (lines.empty() || lines.back().name.empty()) return std::nullopt;
   CsuLine last = lines.back();
-  last.name = platform::ansiUpper(last.name);
+  last.name = codepage::ansiUpper(last.name);
   return last;
 }
 

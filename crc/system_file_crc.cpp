@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "codepage/codepage.h"
 #include "crc/crc_run.h"
 #include "crc/csu_output.h"
-#include "platform/codepage.h"
 
 namespace corvalis::crc {
 namespace {
@@ -12,8 +12,8 @@ namespace {
 // Only files directly in a system folder such as C:\WINNT\system32: the path starts with it and has
 // at most three backslashes.
 bool liesInSystemFolder(support::System& sys, const std::string& path) {
-  const std::string lower = platform::ansiLower(path);
-  return lower.rfind(platform::ansiLower(sys.SystemFolder), 0) == 0 &&
+  const std::string lower = codepage::ansiLower(path);
+  return lower.rfind(codepage::ansiLower(sys.SystemFolder), 0) == 0 &&
          std::count(path.begin(), path.end(), '\\') <= 3;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "support/digits.h"
 
 namespace corvalis::database {
@@ -42,7 +42,7 @@ std::string paddedVersion(std::string_view version) {
   return text;
 }
 
-std::string upper(std::string_view text) { return platform::ansiUpper(text); }
+std::string upper(std::string_view text) { return codepage::ansiUpper(text); }
 
 }  // namespace
 

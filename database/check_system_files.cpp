@@ -1,9 +1,9 @@
 // The click of "Check System Files" and what both comparisons share.
 #include "database/check_system_files.h"
 
+#include "codepage/codepage.h"
 #include "database/collect_install_info.h"
 #include "database/database_paths.h"
-#include "platform/codepage.h"
 
 namespace corvalis::database {
 namespace {
@@ -187,7 +187,7 @@ void CheckSystemFiles::readCurrent(const std::string& name, SnapshotFile& file) 
 void CheckSystemFiles::addRow(const std::string& row) { form_.List5[0].AddItem(row); }
 
 void CheckSystemFiles::showAddedStatus(const std::string& name) {
-  form_.Label2.Caption = "Searching for added files\rChecking " + platform::ansiLower(name);
+  form_.Label2.Caption = "Searching for added files\rChecking " + codepage::ansiLower(name);
 }
 
 }  // namespace corvalis::database

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <thread>
 
+#include "codepage/codepage.h"
 #include "database/database_paths.h"
 #include "database/file_date.h"
 #include "database/installed_name.h"
 #include "database/sfc_file.h"
-#include "platform/codepage.h"
 
 namespace corvalis::database {
 namespace {
@@ -160,7 +160,7 @@ bool CollectInstallInfo::askSourcePath(const std::string& registryDefault) {
 }
 
 void CollectInstallInfo::offerRegistryUpdate(const std::string& registryDefault) {
-  if (platform::ansiEqualNoCase(sourcePath_, registryDefault)) return;
+  if (codepage::ansiEqualNoCase(sourcePath_, registryDefault)) return;
   if (form_.dialogs().messageBox(RegistryUpdateQuestion(), ui::kYesNo, support::AppTitle) != MsgResult::Yes)
     return;
   // The registry names the root of the installation source: "E:\I386\" is stored as "E:". A path too
@@ -242,7 +242,7 @@ void CollectInstallInfo::collectEntry(const std::string& name, std::size_t posit
   switch (ClassifySourceName(name)) {
     case SourceKind::Uncompressed: {
       const std::string path = sourcePath_ + name;
-      appendRecord({platform::ansiUpper(name), sys_.FileVersionString(path), (*dates_)(path)});
+      appendRecord({codepage::ansiUpper(name), sys_.FileVersionString(path), (*dates_)(path)});
       return;
     }
     case SourceKind::Compressed:
@@ -268,7 +268,7 @@ void CollectInstallInfo::collectCompressed(const std::string& entryName, const s
   form_.events().processEvents();
 
   const std::string sourceDate = (*dates_)(sourcePath_ + entryName);
-  appendRecord({platform::ansiUpper(installedName), versionOfExpanded(expanded, installedName, sourceDate),
+  appendRecord({codepage::ansiUpper(installedName), versionOfExpanded(expanded, installedName, sourceDate),
                 sourceDate});
   if (sys_.FileExists(expanded)) (void)sys_.platform().files().deleteFile(expanded);
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::database {
 namespace {
@@ -19,7 +19,7 @@ constexpr std::array<std::pair<std::string_view, char>, 6> kCompressedKinds{{
 }};
 
 std::string lastThreeLower(std::string_view name) {
-  return platform::ansiLower(name.size() < 3 ? name : name.substr(name.size() - 3));
+  return codepage::ansiLower(name.size() < 3 ? name : name.substr(name.size() - 3));
 }
 
 }  // namespace

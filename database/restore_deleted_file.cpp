@@ -1,8 +1,8 @@
 #include "database/restore_deleted_file.h"
 
+#include "codepage/codepage.h"
 #include "database/database_paths.h"
 #include "database/staged_replacement.h"
-#include "platform/codepage.h"
 
 namespace corvalis::database {
 namespace {
@@ -14,7 +14,7 @@ constexpr const char* kVerifyPathPrompt =
     "Verify the path to your Windows installation files, these are the Windows installation files.";
 
 std::string upperSystemPath(const support::System& sys, const std::string& name) {
-  return platform::ansiUpper(sys.SystemFolder) + "\\" + name;
+  return codepage::ansiUpper(sys.SystemFolder) + "\\" + name;
 }
 
 std::string withFinalBackslash(std::string path) {

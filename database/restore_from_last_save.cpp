@@ -1,8 +1,8 @@
 // "Restore using last save file" (Command2(2)): the selected file extracted from the last-save
 // cabinet Lodata.cab. It always replaces the system file at the next restart.
+#include "codepage/codepage.h"
 #include "database/database_paths.h"
 #include "database/restore_panel.h"
-#include "platform/codepage.h"
 
 namespace corvalis::database {
 namespace {
@@ -17,7 +17,7 @@ std::string ExtractMissingText(const std::string& appFolder) {
 }
 
 std::string ReplaceWithLastSavedQuestion(const std::string& systemFolder, const std::string& name) {
-  return "Replace " + platform::ansiUpper(systemFolder) + "\\" + name + " with the last saved file?";
+  return "Replace " + codepage::ansiUpper(systemFolder) + "\\" + name + " with the last saved file?";
 }
 
 constexpr const char* kNotInCabinet = " was not found in the Last Save Files cabinet. Try the Windows Files.";

@@ -1,9 +1,9 @@
 // "Restore using Windows file" (Command2(1)): the selected file expanded from the Windows
 // installation source, or copied from it when the source holds it uncompressed.
+#include "codepage/codepage.h"
 #include "database/database_paths.h"
 #include "database/restore_panel.h"
 #include "database/staged_replacement.h"
-#include "platform/codepage.h"
 
 namespace corvalis::database {
 namespace {
@@ -17,7 +17,7 @@ constexpr const char* kWinnt32NotFound = "Winnt32.exe was not found. Please chec
 constexpr const char* kWasInstalled = " was installed";
 
 std::string ReplaceWithOriginalQuestion(const std::string& systemFolder, const std::string& name) {
-  return "Replace " + platform::ansiUpper(systemFolder) + "\\" + name +
+  return "Replace " + codepage::ansiUpper(systemFolder) + "\\" + name +
          " with the original Windows file? Please insert your Windows CD.";
 }
 
@@ -28,7 +28,7 @@ std::string withFinalBackslash(std::string path) {
 
 bool installedUncompressed(const std::string& name) {
   if (name.size() < 3) return false;
-  const std::string ending = platform::ansiLower(name.substr(name.size() - 3));
+  const std::string ending = codepage::ansiLower(name.substr(name.size() - 3));
   return ending == "dll" || ending == "exe";
 }
 
@@ -48,7 +48,7 @@ void RestorePanel::RestoreFromWindowsFiles() {
 }
 
 bool RestorePanel::confirmNotMapi32(const std::string& name) {
-  if (platform::ansiUpper(name) != "MAPI32.DLL") return true;
+  if (codepage::ansiUpper(name) != "MAPI32.DLL") return true;
   if (sys_.FileVersionString(sys_.SystemFolder + "\\mapi32.dll").rfind('1', 0) != 0) return true;
   form_.HelpMapi32 = true;
   if (form_.dialogs().messageBox(kMapi32Question, ui::kYesNo, support::AppTitle) == ui::MsgResult::Yes)

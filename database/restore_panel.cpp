@@ -1,9 +1,9 @@
 #include "database/restore_panel.h"
 
+#include "codepage/codepage.h"
 #include "database/database_paths.h"
 #include "database/row_file_name.h"
 #include "database/staged_replacement.h"
-#include "platform/codepage.h"
 
 namespace corvalis::database {
 namespace {
@@ -82,7 +82,7 @@ bool RestorePanel::selectedName(std::string& name) {
 }
 
 bool RestorePanel::confirmNotVmm32(const std::string& name) {
-  if (platform::ansiUpper(name) != "VMM32.VXD") return true;
+  if (codepage::ansiUpper(name) != "VMM32.VXD") return true;
   return form_.dialogs().messageBox(kVmm32Question, ui::kYesNo, support::AppTitle) != ui::MsgResult::Yes;
 }
 

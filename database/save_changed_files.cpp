@@ -1,10 +1,10 @@
 #include "database/save_changed_files.h"
 
+#include "codepage/codepage.h"
 #include "database/database_paths.h"
 #include "database/file_date.h"
 #include "database/row_file_name.h"
 #include "database/sfc_file.h"
-#include "platform/codepage.h"
 
 namespace corvalis::database {
 namespace {
@@ -162,7 +162,7 @@ void ChangedFilesSave::writeNewSystemRecords() {
   std::vector<FileRecord> records;
   for (const auto& entry : sys_.platform().files().listFiles(sys_.SystemFolder, kSystemFileMask)) {
     const std::string path = sys_.SystemFolder + "\\" + entry.name;
-    if (platform::ansiUpper(entry.name) != "VMM32.VXD" && sys_.FileExists(path))
+    if (codepage::ansiUpper(entry.name) != "VMM32.VXD" && sys_.FileExists(path))
       records.push_back({entry.name, sys_.FileVersionString(path), dates(path)});
     form_.events().processEvents();
   }
@@ -216,7 +216,7 @@ void ChangedFilesSave::finishSaved(bool hadLastSave) {
   (void)files.moveFile(newSfc_, sys_.AppFolder + kLodataSfc, true);
   if (sys_.FileExists(saveCabinet)) (void)files.deleteFile(saveCabinet);
   (void)files.copyFile(workFolder_ + kLodataCab, appCabinet);
-  if (!platform::ansiEqualNoCase(form_.SaveFolder, sys_.AppFolder) &&
+  if (!codepage::ansiEqualNoCase(form_.SaveFolder, sys_.AppFolder) &&
       form_.dialogs().messageBox(SaveFolderQuestion(form_.SaveFolder), ui::kYesNo, support::AppTitle) ==
           ui::MsgResult::Yes &&
       sys_.FileExists(appCabinet)) {

@@ -1,6 +1,6 @@
 #include "database/sfc_file.h"
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::database {
 
@@ -18,11 +18,11 @@ void SfcFile::buildIndex() {
   firstByName_.reserve(records_.size());
   // emplace keeps the entry already there, so a later duplicate never hides the first record.
   for (std::size_t i = 0; i < records_.size(); ++i)
-    firstByName_.emplace(platform::ansiUpper(records_[i].name), i);
+    firstByName_.emplace(codepage::ansiUpper(records_[i].name), i);
 }
 
 std::size_t SfcFile::FindIndex(std::string_view name) const {
-  const auto found = firstByName_.find(platform::ansiUpper(name));
+  const auto found = firstByName_.find(codepage::ansiUpper(name));
   return found == firstByName_.end() ? npos : found->second;
 }
 

@@ -1,6 +1,6 @@
 #include "database/system_log.h"
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::database {
 
@@ -20,7 +20,7 @@ std::vector<std::string> ReadSystemLog(const platform::FileSystem& files, std::s
 
 std::string SystemLogText(const std::vector<std::string>& names) {
   std::string text;
-  for (const std::string& name : names) text.append(platform::ansiUpper(name)).append("\r\n");
+  for (const std::string& name : names) text.append(codepage::ansiUpper(name)).append("\r\n");
   return text;
 }
 

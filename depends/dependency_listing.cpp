@@ -1,7 +1,7 @@
 #include "depends/dependency_listing.h"
 
+#include "codepage/codepage.h"
 #include "depends/dumpbin_run.h"
-#include "platform/codepage.h"
 
 namespace corvalis::depends {
 namespace {
@@ -35,10 +35,10 @@ void DependencyListing::List(const std::string& subject) {
     return;
   }
   for (const std::string& line : ReadDump(form_, kDumpTmp)) {
-    const std::string lower = platform::ansiLower(line);
+    const std::string lower = codepage::ansiLower(line);
     if (lower == kSummary) break;
     if (startsWithDump(lower))
-      form_.List6[0].AddItem("Dependencies of " + platform::ansiUpper(subject));
+      form_.List6[0].AddItem("Dependencies of " + codepage::ansiUpper(subject));
     else if (EndsWithModuleExtension(lower))
       addModuleRow(line);
     else
@@ -55,7 +55,7 @@ void DependencyListing::List(const std::string& subject) {
 
 void DependencyListing::addModuleRow(const std::string& line) {
   const std::string name = WithoutLeadingBlanks(line);
-  const std::string row = "    " + platform::ansiUpper(name);
+  const std::string row = "    " + codepage::ansiUpper(name);
   if (!search_.FindFileInTree(name, home_)) {
     form_.List6[0].AddItem(row + kNotFoundInPath);
     return;
@@ -83,10 +83,10 @@ void DependencyListing::ListSubDependencies(const std::string& /*name*/, const s
   RunDumpbin(form_, kSubDumpTmp, "/DEPENDENTS", form_.PathAndFileFound);
   form_.events().processEvents();
   for (const std::string& line : ReadDump(form_, kSubDumpTmp)) {
-    const std::string lower = platform::ansiLower(line);
+    const std::string lower = codepage::ansiLower(line);
     if (lower == kSummary) break;
     if (!startsWithDump(lower) && EndsWith(lower, ".dll")) {
-      const std::string sub = platform::ansiLower(WithoutLeadingBlanks(line));
+      const std::string sub = codepage::ansiLower(WithoutLeadingBlanks(line));
       if (search_.FindFileInTree(WithoutLeadingBlanks(line), root)) {
         form_.List6[0].AddItem("       " + sub);
         AddSubDependency(sub);

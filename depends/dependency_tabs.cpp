@@ -1,7 +1,7 @@
 #include "depends/dependency_tabs.h"
 
+#include "codepage/codepage.h"
 #include "depends/dumpbin_run.h"
-#include "platform/codepage.h"
 
 namespace corvalis::depends {
 namespace {
@@ -91,7 +91,7 @@ void DependencyTabs::List6_0_Click() {
   form_.ListBox = 2;
   form_.List6[2].ListIndex = -1;
   const std::string row = form_.List6[0].Text();
-  const std::string lower = platform::ansiLower(row);
+  const std::string lower = codepage::ansiLower(row);
   if (!row.empty() && lower.rfind("dependencies", 0) != 0 && EndsWithModuleExtension(lower)) {
     form_.Command6[kDllInfo].Enabled = true;
     form_.Command6[kImportsExports].Enabled = true;
@@ -105,7 +105,7 @@ void DependencyTabs::List6_0_Click() {
 void DependencyTabs::List6_2_Click() {
   form_.List6[0].ListIndex = -1;
   const std::string row = form_.List6[2].Text();
-  if (!row.empty() && EndsWithModuleExtension(platform::ansiLower(row))) {
+  if (!row.empty() && EndsWithModuleExtension(codepage::ansiLower(row))) {
     form_.Command6[kShowSubDependencies].Enabled = true;
     form_.Command6[kDllInfo].Enabled = true;
     form_.Command6[kImportsExports].Enabled = false;
@@ -121,10 +121,10 @@ void DependencyTabs::List6_2_Click() {
 void DependencyTabs::List6_1_Click() {
   ui::ListBox& imports = form_.List6[1];
   if (!form_.DoNotChange || imports.ListIndex < 2) return;
-  const std::string wanted = platform::ansiLower(imports.Text());
+  const std::string wanted = codepage::ansiLower(imports.Text());
   ui::ListBox& exports = form_.List6[3];
   for (int i = 0; i < exports.ListCount(); ++i) {
-    if (platform::ansiLower(exports.List(i)) == wanted) {
+    if (codepage::ansiLower(exports.List(i)) == wanted) {
       exports.ListIndex = i;
       return;
     }

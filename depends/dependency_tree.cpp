@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "codepage/codepage.h"
 #include "pe/byte_source.h"
-#include "platform/codepage.h"
 
 namespace corvalis::depends {
 namespace {
@@ -34,7 +34,7 @@ DependencyTree::DependencyTree(const platform::FileSystem& files, const std::vec
 DependencyTree::~DependencyTree() = default;
 
 DependencyTree::Module& DependencyTree::moduleAt(const std::string& path) {
-  std::unique_ptr<Module>& slot = modules_[platform::ansiUpper(path)];
+  std::unique_ptr<Module>& slot = modules_[codepage::ansiUpper(path)];
   if (slot) return *slot;
   slot = std::make_unique<Module>();
   slot->path = path;
@@ -65,7 +65,7 @@ DependencyTreeText DependencyTree::Walk(const std::string& path) {
     text.missing = 1;
     return text;
   }
-  std::vector<std::string> branch{platform::ansiUpper(path)};
+  std::vector<std::string> branch{codepage::ansiUpper(path)};
   std::vector<std::string> children;
   const bool below = walkChildren(root, 1, branch, children);
   text.lines.push_back(path + (below ? kMissingBelow : ""));
@@ -105,7 +105,7 @@ bool DependencyTree::walkImport(const pe::ImportedModule& import, bool delayed, 
     out.push_back(pad + "  " + text);
     below = below || !found;
   }
-  const std::string key = platform::ansiUpper(exporter->path);
+  const std::string key = codepage::ansiUpper(exporter->path);
   if (std::find(branch.begin(), branch.end(), key) != branch.end()) {
     out[lineAt] += "  (cycle)";
   } else if (exporter->walked) {

@@ -1,9 +1,9 @@
 // The commands of the Find Dependencies tab (7): Find File to View, Show Sub Dependencies, DLL Info.
+#include "codepage/codepage.h"
 #include "crc/system_file_crc.h"
 #include "depends/dependency_listing.h"
 #include "depends/dependency_tabs.h"
 #include "depends/dumpbin_run.h"
-#include "platform/codepage.h"
 
 namespace corvalis::depends {
 namespace {
@@ -43,7 +43,7 @@ void DependencyTabs::FindFileToView() {
 void DependencyTabs::ShowSubDependencies() {
   form_.IsNewDll = true;
   std::string selected = form_.List6[2].Text();
-  if (selected.empty() || !EndsWith(platform::ansiLower(selected), ".dll")) return;
+  if (selected.empty() || !EndsWith(codepage::ansiLower(selected), ".dll")) return;
   selected = WithoutLeadingBlanks(selected);
   form_.NewDll = selected;
   if (!TreeSearch(form_).FindFileInTree(selected, HomeFolder(form_))) {
@@ -51,7 +51,7 @@ void DependencyTabs::ShowSubDependencies() {
     return;
   }
   for (const std::string& row : form_.List6[0].Items()) {
-    if (EndsWith(platform::ansiLower(row), platform::ansiLower(selected))) {
+    if (EndsWith(codepage::ansiLower(row), codepage::ansiLower(selected))) {
       form_.SelectedDll = selected;
       break;
     }

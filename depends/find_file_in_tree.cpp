@@ -1,6 +1,6 @@
 #include "depends/find_file_in_tree.h"
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::depends {
 
@@ -27,7 +27,7 @@ bool TreeSearch::FindFileInTree(std::string_view name, const std::string& extraR
 std::optional<std::string> TreeSearch::search(const std::string& root, std::string_view name) {
   const auto& files = form_.sys().platform().files();
   if (mode_ == Mode::Walk) return files.searchTreeForFile(root, name);
-  std::unique_ptr<TreeIndex>& index = indexes_[platform::ansiUpper(root)];
+  std::unique_ptr<TreeIndex>& index = indexes_[codepage::ansiUpper(root)];
   if (!index) index = std::make_unique<TreeIndex>(files, root);
   return index->find(name);
 }

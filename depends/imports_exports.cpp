@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/select_tab.h"
+#include "codepage/codepage.h"
 #include "depends/dependency_listing.h"
 #include "depends/dependency_tabs.h"
 #include "depends/dumpbin_run.h"
-#include "platform/codepage.h"
 #include "support/process_modules.h"
 
 namespace corvalis::depends {
@@ -34,7 +34,7 @@ void DependencyTabs::ImportsExports() {
   imports.FontSize = kSmallText;
   exports.FontSize = kSmallText;
   imports.FontBold = false;
-  const std::string selected = platform::ansiLower(form_.SelectedDll);
+  const std::string selected = codepage::ansiLower(form_.SelectedDll);
   exports.AddItem("Finding Exports for " + selected);
   exports.AddItem("");
   const std::string from = importer();
@@ -45,7 +45,7 @@ void DependencyTabs::ImportsExports() {
   app::SelectTab(form_, app::kTabImportsExports);
   exports.Visible = true;
   imports.Visible = true;
-  imports.AddItem("Finding Imports for " + platform::ansiLower(from));
+  imports.AddItem("Finding Imports for " + codepage::ansiLower(from));
   imports.AddItem("");
   form_.events().processEvents();
 
@@ -88,7 +88,7 @@ void DependencyTabs::listExports() {
     exports.AddItem("   No Exports found");
     return;
   }
-  exports.AddItem("Available Exports of " + platform::ansiLower(form_.SelectedDll));
+  exports.AddItem("Available Exports of " + codepage::ansiLower(form_.SelectedDll));
   exports.AddItem("");
   const std::vector<std::string> dump = ReadDump(form_, kExportsTmp);
   std::size_t i = 0;
@@ -109,8 +109,8 @@ void DependencyTabs::listImports(const std::string& from) {
     imports.AddItem("   No Calls found");
     return;
   }
-  const std::string selectedUpper = platform::ansiUpper(form_.SelectedDll);
-  imports.AddItem("Calls by " + platform::ansiLower(from) + " to " + platform::ansiLower(form_.SelectedDll));
+  const std::string selectedUpper = codepage::ansiUpper(form_.SelectedDll);
+  imports.AddItem("Calls by " + codepage::ansiLower(from) + " to " + codepage::ansiLower(form_.SelectedDll));
   imports.AddItem("");
   const std::vector<std::string> dump = ReadDump(form_, kImportsTmp);
   bool open = false;
@@ -118,15 +118,15 @@ void DependencyTabs::listImports(const std::string& from) {
     const std::string& line = dump[i];
     if (line.empty()) continue;
     if (!open) {
-      if (EndsWith(platform::ansiUpper(line), selectedUpper)) {
+      if (EndsWith(codepage::ansiUpper(line), selectedUpper)) {
         // The DLL's line is followed by four header lines and a blank one.
         i += kImportHeaderLines;
         open = true;
       }
       continue;
     }
-    if (EndsWith(platform::ansiLower(line), ".dll") || line == kSummary) break;
-    const std::string lastWord = platform::ansiLower(TailFromLastBlank(line).substr(1));
+    if (EndsWith(codepage::ansiLower(line), ".dll") || line == kSummary) break;
+    const std::string lastWord = codepage::ansiLower(TailFromLastBlank(line).substr(1));
     if (lastWord == "stamp" || lastWord == "table") continue;
     imports.AddItem("    " + TailFromLastBlank(line));
   }
@@ -176,7 +176,7 @@ void DependencyTabs::Tasks() {
 void DependencyTabs::RestoreAFile() {
   auto& sys = form_.sys();
   const auto answer = form_.dialogs().inputBox("Enter the file name that you wish to install to the " +
-                                                   platform::ansiLower(sys.SystemFolder) + " folder.",
+                                                   codepage::ansiLower(sys.SystemFolder) + " folder.",
                                                support::AppTitle, "");
   if (!answer || answer->empty()) return;
   ui::ListBox& list = form_.List5[0];

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::depends {
 namespace {
@@ -32,8 +32,8 @@ TreeIndex::TreeIndex(const platform::FileSystem& files, std::string_view root) {
     const std::size_t here = folderCount++;
     for (const platform::FindData& e : entries) {
       if (e.attributes & platform::kAttrDirectory) continue;
-      add(names_, platform::ansiUpper(e.name), here, prefix + e.name);
-      if (!e.shortName.empty()) add(aliases_, platform::ansiUpper(e.shortName), here, prefix + e.name);
+      add(names_, codepage::ansiUpper(e.name), here, prefix + e.name);
+      if (!e.shortName.empty()) add(aliases_, codepage::ansiUpper(e.shortName), here, prefix + e.name);
     }
     for (const platform::FindData& e : entries) {
       if (!(e.attributes & platform::kAttrDirectory) || e.name == "." || e.name == "..") continue;
@@ -49,7 +49,7 @@ void TreeIndex::add(std::unordered_map<std::string, Place>& map, const std::stri
 }
 
 std::optional<std::string> TreeIndex::find(std::string_view name) const {
-  const std::string key = platform::ansiUpper(name);
+  const std::string key = codepage::ansiUpper(name);
   const auto byName = names_.find(key);
   const auto byAlias = aliases_.find(key);
   if (byName == names_.end() && byAlias == aliases_.end()) return std::nullopt;

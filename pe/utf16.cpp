@@ -1,6 +1,6 @@
 #include "pe/utf16.h"
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::pe {
 
@@ -23,11 +23,11 @@ std::string ansiFromUtf16(std::u16string_view text) {
       utf8 += static_cast<char>(0x80 | (cp & 0x3F));
     }
   }
-  return platform::utf8ToAnsi(utf8);
+  return codepage::utf8ToAnsi(utf8);
 }
 
 std::u16string utf16FromAnsi(std::string_view ansi) {
-  const std::string utf8 = platform::ansiToUtf8(ansi);
+  const std::string utf8 = codepage::ansiToUtf8(ansi);
   std::u16string out;
   // Windows-1252 maps into the Basic Multilingual Plane only: sequences of at most three bytes.
   for (std::size_t i = 0; i < utf8.size();) {

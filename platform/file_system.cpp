@@ -11,7 +11,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/host_rename.h"
 #include "platform/path_metadata.h"
 #include "platform/path_syntax.h"
@@ -92,7 +92,7 @@ bool readAll(const fs::path& host, std::string& data) {
 // The root of the drive a root argument names: "C", "C:", "C:\"; nullopt for anything else.
 std::optional<char> rootLetter(std::string_view root) {
   if (root.empty()) return std::nullopt;
-  const char letter = ansiUpper(root[0]);
+  const char letter = codepage::ansiUpper(root[0]);
   if (letter < 'A' || letter > 'Z') return std::nullopt;
   if (root.size() == 1 || root == std::string{root[0], ':'} || root == std::string{root[0], ':', '\\'})
     return letter;
@@ -102,8 +102,8 @@ std::optional<char> rootLetter(std::string_view root) {
 std::uint32_t volumeFlagsFor(std::string_view fileSystem) {
   // FILE_CASE_SENSITIVE_SEARCH 1, CASE_PRESERVED_NAMES 2, UNICODE_ON_DISK 4, PERSISTENT_ACLS 8,
   // FILE_COMPRESSION 0x10, READ_ONLY_VOLUME 0x80000.
-  if (ansiEqualNoCase(fileSystem, "NTFS")) return 0x1 | 0x2 | 0x4 | 0x8 | 0x10;
-  if (ansiEqualNoCase(fileSystem, "CDFS")) return 0x4 | 0x80000;
+  if (codepage::ansiEqualNoCase(fileSystem, "NTFS")) return 0x1 | 0x2 | 0x4 | 0x8 | 0x10;
+  if (codepage::ansiEqualNoCase(fileSystem, "CDFS")) return 0x4 | 0x80000;
   return 0x2 | 0x4;
 }
 
@@ -160,7 +160,7 @@ namespace {
 // case-insensitive look-up would pick it first anyway. Links and missing names need the listing.
 std::optional<bool> exactEntryIsFolder(const std::string& hostFolder, const std::string& name) {
   struct stat st {};
-  if (::lstat((hostFolder + "/" + ansiToUtf8(name)).c_str(), &st) != 0 || S_ISLNK(st.st_mode))
+  if (::lstat((hostFolder + "/" + codepage::ansiToUtf8(name)).c_str(), &st) != 0 || S_ISLNK(st.st_mode))
     return std::nullopt;
   return S_ISDIR(st.st_mode);
 }
@@ -222,7 +222,7 @@ FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildca
         w.shortNames.emplace_back();
         w.parentHost = current;
         current += '/';
-        current += ansiToUtf8(w.given[i]);
+        current += codepage::ansiToUtf8(w.given[i]);
         if (last) {
           w.host = current;
           w.exists = true;
@@ -244,7 +244,7 @@ FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildca
       }
       w.real.push_back(w.given[i]);
       w.parentHost = current;
-      w.host = current + "/" + ansiToUtf8(w.given[i]);
+      w.host = current + "/" + codepage::ansiToUtf8(w.given[i]);
       w.parentListing = std::move(listing);
       return w;
     }
@@ -299,7 +299,7 @@ std::optional<std::string> FileSystem::windowsPathOf(const fs::path& host) const
       if (rel.empty() || *rel.begin() == "..") continue;
       std::vector<std::string> components;
       for (const auto& piece : rel)
-        if (piece != ".") components.push_back(utf8ToAnsi(piece.native()));
+        if (piece != ".") components.push_back(codepage::utf8ToAnsi(piece.native()));
       return joinWindowsPath(letter, components);
     }
   }
@@ -339,8 +339,8 @@ std::optional<std::string> FileSystem::longPathName(std::string_view path, WinEr
   const Walk w = walk(path, false, Aliases::Needed);
   return rewrittenPath(w, error, [&w](std::size_t i) -> const std::string& {
     // A component named by its alias becomes the long name; one named by its long name stays as given.
-    const bool byAlias = !w.shortNames[i].empty() && ansiUpper(w.given[i]) == w.shortNames[i] &&
-                         !ansiEqualNoCase(w.given[i], w.real[i]);
+    const bool byAlias = !w.shortNames[i].empty() && codepage::ansiUpper(w.given[i]) == w.shortNames[i] &&
+                         !codepage::ansiEqualNoCase(w.given[i], w.real[i]);
     return byAlias ? w.real[i] : w.given[i];
   });
 }
@@ -518,11 +518,11 @@ bool FileSystem::loadedByAProgram(const Walk& w) const {
   const std::string real = w.windowsPath();
   for (const auto& p : processes_.processes()) {
     for (const auto& m : p.modules) {
-      if (ansiEqualNoCase(m, real)) return true;
+      if (codepage::ansiEqualNoCase(m, real)) return true;
       // A module listed by its short path names the same file.
       if (m.find('~') != std::string::npos) {
         const Walk mw = walk(m);
-        if (mw.exists && ansiEqualNoCase(mw.windowsPath(), real)) return true;
+        if (mw.exists && codepage::ansiEqualNoCase(mw.windowsPath(), real)) return true;
       }
     }
   }
@@ -628,7 +628,7 @@ WinError FileSystem::moveFile(std::string_view from, std::string_view to, bool r
   fs::path targetHost = target.host;
   if (target.exists && target.host == source.host) {
     // The same entry: only the spelling changes ("a.txt" to "A.TXT").
-    targetHost = fs::path(target.parentHost) / ansiToUtf8(target.given.back());
+    targetHost = fs::path(target.parentHost) / codepage::ansiToUtf8(target.given.back());
     if (targetHost == source.host) return kErrorSuccess;
   } else if (target.exists) {
     if (!replaceExisting) return kErrorAlreadyExists;
@@ -740,7 +740,8 @@ std::optional<std::string> FileSystem::searchTreeForFile(std::string_view root, 
 }
 
 DriveKind FileSystem::driveType(std::string_view root) const {
-  const auto letter = root.empty() ? std::optional<char>(ansiUpper(currentFolder_[0])) : rootLetter(root);
+  const auto letter =
+      root.empty() ? std::optional<char>(codepage::ansiUpper(currentFolder_[0])) : rootLetter(root);
   if (!letter) return DriveKind::NoRootDir;
   const Drive* drive = machine_.drive(*letter);
   if (drive == nullptr) return DriveKind::NoRootDir;
@@ -757,7 +758,7 @@ std::optional<DiskSpace> FileSystem::diskFreeSpace(std::string_view root, WinErr
   };
   const auto full = fullWindowsPath(root, currentFolder_);
   if (!full) return fail(kErrorInvalidName);
-  const Drive* drive = machine_.drive(ansiUpper((*full)[0]));
+  const Drive* drive = machine_.drive(codepage::ansiUpper((*full)[0]));
   if (drive == nullptr) return fail(kErrorPathNotFound);
   if (!drive->hasMedia()) return fail(kErrorNotReady);
   struct statvfs vfs {};

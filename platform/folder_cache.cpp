@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/short_name.h"
 
 namespace corvalis::platform {
@@ -31,8 +31,8 @@ bool sameTime(const std::timespec& a, const std::timespec& b) {
 FolderEntry entryFor(const fs::path& folder, const char* hostName, unsigned char type) {
   FolderEntry e;
   e.hostName = hostName;
-  e.name = utf8ToAnsi(e.hostName);
-  e.upper = ansiUpper(e.name);
+  e.name = codepage::utf8ToAnsi(e.hostName);
+  e.upper = codepage::ansiUpper(e.name);
   const fs::path full = folder / e.hostName;
   if (type == DT_UNKNOWN) {
     struct stat st {};
@@ -70,7 +70,7 @@ FolderListing::FolderListing(std::vector<FolderEntry> entriesInOrder) : entries_
 }
 
 const FolderEntry* FolderListing::find(std::string_view name) const {
-  const std::string upper = ansiUpper(name);
+  const std::string upper = codepage::ansiUpper(name);
   if (auto it = upper_.find(std::string_view(upper)); it != upper_.end()) {
     for (std::size_t i = it->second; i < entries_.size() && entries_[i].upper == upper; ++i)
       if (entries_[i].name == name) return &entries_[i];

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <map>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/path_syntax.h"
 
 extern char** environ;
@@ -60,7 +60,7 @@ bool hasFolder(std::string_view name) { return name.find_first_of("\\/:") != std
 std::string extensionOf(std::string_view windowsPath) {
   const auto name = lastComponent(windowsPath);
   const auto dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : ansiLower(name.substr(dot));
+  return dot == std::string::npos ? std::string() : codepage::ansiLower(name.substr(dot));
 }
 
 // CreateProcess's reading of the program in a command line: a quoted name as it stands; an unquoted

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/ini_document.h"
 
 namespace corvalis::platform {
@@ -72,7 +72,7 @@ bool parseInt(const std::string& text, int& out) {
 
 std::optional<DriveKind> driveKindFromWord(std::string_view word) {
   for (const auto& kw : kKindWords)
-    if (ansiEqualNoCase(word, kw.word)) return kw.kind;
+    if (codepage::ansiEqualNoCase(word, kw.word)) return kw.kind;
   return std::nullopt;
 }
 
@@ -111,10 +111,7 @@ std::optional<Machine> Machine::load(const fs::path& folder, std::string& error)
     return std::nullopt;
   }
   IniDocument doc;
-  if (!IniDocument::load(ini, doc)) {
-    error = ini.string() + ": cannot be read";
-    return std::nullopt;
-  }
+  if (!IniDocument::load(ini, doc, &error)) return std::nullopt;
   auto fail = [&](int line, const std::string& what) {
     error = ini.string() + ":" + std::to_string(line) + ": " + what;
     return std::nullopt;
@@ -124,28 +121,28 @@ std::optional<Machine> Machine::load(const fs::path& folder, std::string& error)
   auto& d = m.desc_;
   for (const auto& e : doc.entries("Windows")) {
     const std::string v = stripComment(e.value);
-    if (ansiEqualNoCase(e.key, "Platform")) {
+    if (codepage::ansiEqualNoCase(e.key, "Platform")) {
       if (!parseInt(v, d.platformId) || (d.platformId != 1 && d.platformId != 2))
         return fail(e.line, "Platform must be 1 or 2");
-    } else if (ansiEqualNoCase(e.key, "Version")) {
+    } else if (codepage::ansiEqualNoCase(e.key, "Version")) {
       std::istringstream in(v);
       char dot1 = 0, dot2 = 0;
       if (!(in >> d.major >> dot1 >> d.minor >> dot2 >> d.build) || dot1 != '.' || dot2 != '.')
         return fail(e.line, "Version must be major.minor.build, e.g. 5.0.2195");
-    } else if (ansiEqualNoCase(e.key, "WindowsFolder")) {
+    } else if (codepage::ansiEqualNoCase(e.key, "WindowsFolder")) {
       d.windowsFolder = v;
-    } else if (ansiEqualNoCase(e.key, "SystemFolder")) {
+    } else if (codepage::ansiEqualNoCase(e.key, "SystemFolder")) {
       d.systemFolder = v;
-    } else if (ansiEqualNoCase(e.key, "User")) {
+    } else if (codepage::ansiEqualNoCase(e.key, "User")) {
       d.user = v;
-    } else if (ansiEqualNoCase(e.key, "ShutdownRight")) {
+    } else if (codepage::ansiEqualNoCase(e.key, "ShutdownRight")) {
       int right = 1;
       if (!parseInt(v, right)) return fail(e.line, "ShutdownRight must be 0 or 1");
       d.shutdownRight = right != 0;
     }
   }
   for (const auto& e : doc.entries("Corvalis")) {
-    if (ansiEqualNoCase(e.key, "AppFolder")) d.appFolder = stripComment(e.value);
+    if (codepage::ansiEqualNoCase(e.key, "AppFolder")) d.appFolder = stripComment(e.value);
   }
   for (const auto& e : doc.entries("Drives")) {
     if (e.key.size() != 1 || !std::isalpha(static_cast<unsigned char>(e.key[0])))
@@ -154,13 +151,13 @@ std::optional<Machine> Machine::load(const fs::path& folder, std::string& error)
     if (parts.size() < 3)
       return fail(e.line, "a drive needs kind, file system and folder, e.g. C=fixed NTFS drives/C");
     Drive drive;
-    drive.letter = ansiUpper(e.key[0]);
+    drive.letter = codepage::ansiUpper(e.key[0]);
     const auto kind = driveKindFromWord(parts[0]);
     if (!kind)
       return fail(e.line, "unknown drive kind '" + parts[0] +
                               "' (fixed removable cdrom network ramdisk unavailable)");
     drive.kind = *kind;
-    drive.fileSystem = parts[1] == "-" ? "" : ansiUpper(parts[1]);
+    drive.fileSystem = parts[1] == "-" ? "" : codepage::ansiUpper(parts[1]);
     fs::path root(parts[2]);
     drive.hostRoot = root.is_absolute() ? root : m.folder_ / root;
     for (std::size_t i = 3; i < parts.size(); ++i) {
@@ -221,7 +218,7 @@ bool Machine::writeDescription(const fs::path& folder, const MachineDescription&
 }
 
 const Drive* Machine::drive(char letter) const {
-  auto it = desc_.drives.find(ansiUpper(letter));
+  auto it = desc_.drives.find(codepage::ansiUpper(letter));
   return it == desc_.drives.end() ? nullptr : &it->second;
 }
 

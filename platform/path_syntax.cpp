@@ -1,6 +1,6 @@
 #include "platform/path_syntax.h"
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::platform {
 namespace {
@@ -38,7 +38,7 @@ std::optional<WindowsPathParts> parseWindowsPath(std::string_view path, std::str
     parts.driveAsGiven = path[0];
     rest = std::string(path.substr(2));
     if ((rest.empty() || !isSeparator(rest[0])) && hasDrivePrefix(currentFolder) &&
-        ansiUpper(currentFolder[0]) == ansiUpper(path[0]))
+        codepage::ansiUpper(currentFolder[0]) == codepage::ansiUpper(path[0]))
       base = currentFolder.substr(2);
   } else {
     if (!hasDrivePrefix(currentFolder)) return std::nullopt;
@@ -48,7 +48,7 @@ std::optional<WindowsPathParts> parseWindowsPath(std::string_view path, std::str
   }
   for (auto& c : rest)
     if (c == '/') c = '\\';
-  parts.drive = ansiUpper(parts.driveAsGiven);
+  parts.drive = codepage::ansiUpper(parts.driveAsGiven);
   appendComponents(parts.components, base);
   appendComponents(parts.components, rest);
   parts.trailingSeparator = !rest.empty() && rest.back() == '\\' && !parts.components.empty();
@@ -71,7 +71,7 @@ std::optional<std::string> fullWindowsPath(std::string_view path, std::string_vi
 std::optional<WindowsPathParts> splitFullPath(std::string_view fullPath) {
   if (!hasDrivePrefix(fullPath) || fullPath.size() < 3 || fullPath[2] != '\\') return std::nullopt;
   WindowsPathParts parts;
-  parts.drive = ansiUpper(fullPath[0]);
+  parts.drive = codepage::ansiUpper(fullPath[0]);
   const auto rest = fullPath.substr(3);
   parts.trailingSeparator = !rest.empty() && rest.back() == '\\';
   std::size_t start = 0;

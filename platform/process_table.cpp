@@ -1,9 +1,9 @@
 #include "platform/process_table.h"
 
 #include <fstream>
-#include <sstream>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
+#include "platform/host_file.h"
 
 namespace corvalis::platform {
 namespace {
@@ -29,7 +29,8 @@ bool parseId(std::string_view text, std::uint32_t& id) {
 // "process <id> <executable>": the executable may hold blanks and runs to the end of the line.
 bool parseProcessLine(std::string_view line, MachineProcess& p) {
   constexpr std::string_view kWord = "process";
-  if (line.size() <= kWord.size() || !ansiEqualNoCase(line.substr(0, kWord.size()), kWord)) return false;
+  if (line.size() <= kWord.size() || !codepage::ansiEqualNoCase(line.substr(0, kWord.size()), kWord))
+    return false;
   auto rest = line.substr(kWord.size());
   if (rest.front() != ' ' && rest.front() != '\t') return false;
   rest = trimmed(rest);
@@ -67,7 +68,7 @@ ProcessTable ProcessTable::parse(std::string_view text) {
       if (parseProcessLine(line, p)) {
         table.processes_.push_back(std::move(p));
         current = &table.processes_.back();
-      } else if (current && ansiEqualNoCase(line, "noopen")) {
+      } else if (current && codepage::ansiEqualNoCase(line, "noopen")) {
         current->openable = false;
       } else {
         current = nullptr;  // a malformed header: its modules would belong to no process
@@ -75,21 +76,22 @@ ProcessTable ProcessTable::parse(std::string_view text) {
       continue;
     }
     if (current == nullptr) continue;
-    if (ansiEqualNoCase(line, "noopen")) {
+    if (codepage::ansiEqualNoCase(line, "noopen")) {
       current->openable = false;
-    } else if (!ansiEqualNoCase(line, current->executable) || current->modules.size() > 1) {
+    } else if (!codepage::ansiEqualNoCase(line, current->executable) || current->modules.size() > 1) {
       current->modules.emplace_back(line);
     }
   }
   return table;
 }
 
-ProcessTable ProcessTable::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str());
+ProcessTable ProcessTable::load(const std::filesystem::path& file, std::string* error) {
+  std::string text, why;
+  if (readHostFile(file, text, why) == HostRead::Failed) {
+    if (error) *error = why;
+    return {};
+  }
+  return parse(text);
 }
 
 const MachineProcess* ProcessTable::find(std::uint32_t id) const {
@@ -101,7 +103,7 @@ const MachineProcess* ProcessTable::find(std::uint32_t id) const {
 bool ProcessTable::isLoaded(std::string_view windowsPath) const {
   for (const auto& p : processes_)
     for (const auto& m : p.modules)
-      if (ansiEqualNoCase(m, windowsPath)) return true;
+      if (codepage::ansiEqualNoCase(m, windowsPath)) return true;
   return false;
 }
 
@@ -113,7 +115,7 @@ std::string ProcessTable::text() const {
     out += "\nprocess " + std::to_string(p.id) + " " + p.executable + "\n";
     if (!p.openable) out += "noopen\n";
     for (std::size_t i = 0; i < p.modules.size(); ++i) {
-      if (i == 0 && ansiEqualNoCase(p.modules[i], p.executable)) continue;
+      if (i == 0 && codepage::ansiEqualNoCase(p.modules[i], p.executable)) continue;
       out += "  " + p.modules[i] + "\n";
     }
   }

@@ -1,6 +1,6 @@
 #include "platform/restart.h"
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/ini_document.h"
 
 namespace corvalis::platform {
@@ -64,7 +64,7 @@ WinError removeEntry(FileSystem& files, std::string_view path) {
 WinError moveNow(FileSystem& files, std::string_view from, std::string_view to, bool replace) {
   if (files.attributes(from) == kInvalidAttributes) return kErrorFileNotFound;
   if (replace && files.attributes(to) != kInvalidAttributes &&
-      !ansiEqualNoCase(files.fullPathName(from), files.fullPathName(to))) {
+      !codepage::ansiEqualNoCase(files.fullPathName(from), files.fullPathName(to))) {
     if (const auto error = files.deleteFile(to); error != kErrorSuccess) return error;
   }
   return files.moveFile(from, to);
@@ -131,7 +131,7 @@ void applyWininitRenames(Platform& platform, FileSystem& files, RestartReport& r
   if (!doc.hasSection("Rename")) return;
   for (const auto& entry : doc.entries("Rename")) {
     const auto& from = entry.value;
-    if (ansiEqualNoCase(entry.key, "NUL")) {
+    if (codepage::ansiEqualNoCase(entry.key, "NUL")) {
       note(report, removeEntry(files, from), "Deleted " + from, "Could not delete " + from);
     } else {
       note(report, moveNow(files, from, entry.key, true), "Moved " + from + " to " + entry.key,
@@ -140,7 +140,7 @@ void applyWininitRenames(Platform& platform, FileSystem& files, RestartReport& r
   }
   // Cleared: the section stays, its lines go, and every other line of the file is kept as it was.
   doc.clearSection("Rename");
-  note(report, files.writeFile(wininit, doc.text()), "Cleared [Rename] of " + wininit,
+  note(report, files.writeFile(wininit, doc.fileBytes()), "Cleared [Rename] of " + wininit,
        "Could not clear " + wininit);
 }
 

@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::platform {
 namespace {
@@ -51,7 +51,7 @@ void appendLegal(std::string& out, std::string_view part, std::size_t limit) {
       if (replacedInShortName(c)) out += '_';
       continue;
     }
-    out += ansiUpper(c);
+    out += codepage::ansiUpper(c);
   }
 }
 
@@ -97,7 +97,7 @@ std::string shortNameWith(const ShortNameStem& stem, int number) {
 std::vector<std::string> assignShortNames(const std::vector<std::string>& namesInOrder) {
   std::unordered_set<std::string> taken;
   for (const auto& n : namesInOrder)
-    if (isShortName(n)) taken.insert(ansiUpper(n));
+    if (isShortName(n)) taken.insert(codepage::ansiUpper(n));
   std::unordered_map<std::string, int> lastNumber;  // by stem
   std::vector<std::string> out;
   out.reserve(namesInOrder.size());

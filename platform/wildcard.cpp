@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::platform {
 namespace {
@@ -49,8 +49,8 @@ bool hasWildcards(std::string_view pattern) { return pattern.find_first_of("*?")
 
 bool matchesPattern(std::string_view name, std::string_view pattern) {
   if (pattern == "*" || pattern == "*.*") return !name.empty();
-  const std::string n = ansiUpper(name);
-  const std::string p = ansiUpper(pattern);
+  const std::string n = codepage::ansiUpper(name);
+  const std::string p = codepage::ansiUpper(pattern);
   return matchFrom(n, 0, p, 0, n.rfind('.'));
 }
 
@@ -73,7 +73,7 @@ FileMask::FileMask(std::string_view patterns) {
   for (auto& p : splitPatterns(patterns)) {
     if (p == "*" || p == "*.*") everything_ = true;
     Pattern c;
-    c.text = ansiUpper(p);
+    c.text = codepage::ansiUpper(p);
     const std::string_view rest = std::string_view(c.text).substr(std::min<std::size_t>(2, c.text.size()));
     c.extensionOnly = c.text.size() > 2 && c.text.compare(0, 2, "*.") == 0 && !hasWildcards(rest) &&
                       rest.find('.') == std::string_view::npos;
@@ -100,7 +100,7 @@ bool FileMask::matchesUpper(std::string_view upperName, std::string_view upperSh
 }
 
 bool FileMask::matches(std::string_view name, std::string_view shortName) const {
-  return matchesUpper(ansiUpper(name), ansiUpper(shortName));
+  return matchesUpper(codepage::ansiUpper(name), codepage::ansiUpper(shortName));
 }
 
 }  // namespace corvalis::platform

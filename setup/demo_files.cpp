@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "codepage/codepage.h"
 #include "pe/builder.h"
-#include "platform/codepage.h"
 #include "tools/cabinet/cabinet_writer.h"
 #include "tools/cabinet/szdd_writer.h"
 
@@ -35,7 +35,7 @@ pe::FixedFileInfo::Parts versionParts(std::string_view text) {
 }
 
 bool endsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && platform::ansiLower(text.substr(text.size() - tail.size())) == tail;
+  return text.size() >= tail.size() && codepage::ansiLower(text.substr(text.size() - tail.size())) == tail;
 }
 
 // Seconds since 1970 of a machine time: the link time a builder would have stamped.
@@ -97,7 +97,7 @@ std::string fileBytes(FileKind kind, std::string_view name, std::string_view ver
   spec.dll = kind == FileKind::Library;
   spec.timeDateStamp = linkTime(when);
   if (spec.dll) {
-    spec.exportName = platform::ansiUpper(name);
+    spec.exportName = codepage::ansiUpper(name);
     spec.exports = demoExports();
   }
   for (const auto& dll : splitList(imports))
@@ -106,13 +106,13 @@ std::string fileBytes(FileKind kind, std::string_view name, std::string_view ver
     const bool screenSaver = endsWith(name, ".scr");
     spec.version = pe::makeVersionInfo(versionParts(version), spec.dll ? pe::kFileTypeDll : pe::kFileTypeApp,
                                        "Corvalis Demo Files", screenSaver ? "Demo screen saver" : "Demo file",
-                                       platform::ansiUpper(name));
+                                       codepage::ansiUpper(name));
   }
   return pe::buildImage(spec);
 }
 
 std::string sourceName(std::string_view installedName, SourceForm form) {
-  std::string name = platform::ansiUpper(installedName);
+  std::string name = codepage::ansiUpper(installedName);
   if (form == SourceForm::Cabinet || form == SourceForm::Szdd || form == SourceForm::Broken)
     name.back() = '_';
   return name;
@@ -127,7 +127,7 @@ bool writeSourceFile(MachineWriter& writer, const std::string& folder, std::stri
     return false;
   }
   if (form == SourceForm::Szdd) {
-    const char missing = platform::ansiUpper(installedName.back());
+    const char missing = codepage::ansiUpper(installedName.back());
     if (writer.write(folder, name, cabinet::compressSzdd(bytes, missing), kSourceDay)) return true;
     error = writer.error();
     return false;
@@ -139,7 +139,7 @@ bool writeSourceFile(MachineWriter& writer, const std::string& folder, std::stri
     error = writer.error();
     return false;
   }
-  const bool made = cabinet::writeSingleFileCabinet(member, dest, error, platform::ansiLower(installedName));
+  const bool made = cabinet::writeSingleFileCabinet(member, dest, error, codepage::ansiLower(installedName));
   std::error_code ec;
   fs::remove(member, ec);
   if (!made) return false;

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "support/drive_root.h"
 #include "support/system.h"
 
@@ -34,7 +34,7 @@ void System::ReadVolumeInfo(std::string_view drive) {
   const std::string root = DriveRootOf(drive);
   FileSystemName.clear();
   if (const auto volume = platform_.files().volumeInformation(root))
-    FileSystemName = platform::ansiUpper(volume->fileSystem);
+    FileSystemName = codepage::ansiUpper(volume->fileSystem);
 }
 
 }  // namespace corvalis::support

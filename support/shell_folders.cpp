@@ -1,13 +1,13 @@
 // The shell folders the program needs (Program Files, Common Files, the desktop, Application Data).
 #include <string>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "support/system.h"
 
 namespace corvalis::support {
 
 std::string System::ShellFolderPath(std::string_view name, bool quiet) {
-  const std::string lower = platform::ansiLower(name);
+  const std::string lower = codepage::ansiLower(name);
   static constexpr const char* kCurrentVersion = "Software\\Microsoft\\Windows\\CurrentVersion";
   static constexpr const char* kShellFolders =
       "Software\\Microsoft\\Windows\\CurrentVersion\\explorer\\shell folders";

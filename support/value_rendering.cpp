@@ -1,6 +1,6 @@
 #include "support/value_rendering.h"
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/registry.h"
 
 namespace corvalis::support {
@@ -93,7 +93,7 @@ std::string expandFolderVariable(std::string_view text, const FolderLookup& look
   std::string out = quoted ? "\"" : "";
   for (const auto& v : kVariables) {
     if (v.needsQuote && !quoted) continue;
-    if (text.size() >= v.name.size() && ansiEqualNoCase(text.substr(0, v.name.size()), v.name)) {
+    if (text.size() >= v.name.size() && codepage::ansiEqualNoCase(text.substr(0, v.name.size()), v.name)) {
       out += lookup(v.which);
       text.remove_prefix(v.name.size());
       break;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/machine_setup.h"
 
 namespace corvalis::testkit {
@@ -67,7 +67,7 @@ fs::path TempMachine::host(std::string_view windowsPath) const {
   while (!rest.empty()) {
     const auto slash = rest.find('\\');
     const auto part = rest.substr(0, slash);
-    if (!part.empty()) out /= platform::ansiToUtf8(part);
+    if (!part.empty()) out /= codepage::ansiToUtf8(part);
     if (slash == std::string_view::npos) break;
     rest.remove_prefix(slash + 1);
   }

@@ -1,6 +1,6 @@
 #include "ui/controls.h"
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::ui {
 
@@ -21,7 +21,7 @@ int ListBox::AddItem(std::string text, int index) {
   std::size_t at = items_.size();
   if (sorted_) {
     at = 0;
-    while (at < items_.size() && platform::ansiCompareNoCase(items_[at], text) <= 0) ++at;
+    while (at < items_.size() && codepage::ansiCompareNoCase(items_[at], text) <= 0) ++at;
   } else if (index >= 0 && static_cast<std::size_t>(index) <= items_.size()) {
     at = static_cast<std::size_t>(index);
   }

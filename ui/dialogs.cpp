@@ -1,6 +1,6 @@
 #include "ui/dialogs.h"
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::ui {
 
@@ -55,7 +55,7 @@ const char* resultWord(MsgResult r) {
 
 std::optional<MsgResult> resultFromWord(std::string_view word) {
   for (const auto& w : kWords)
-    if (platform::ansiEqualNoCase(word, w.word)) return w.result;
+    if (codepage::ansiEqualNoCase(word, w.word)) return w.result;
   return std::nullopt;
 }
 

@@ -105,7 +105,8 @@ struct DependsMachine : testkit::WindowMachine<> {
 
   testkit::ProgramResult corvalis(std::vector<std::string> args) {
     args.insert(args.begin(), {"--machine", machine.folder().string()});
-    return testkit::runProgram("corvalis", args, {{"CORVALIS_ANSWERS", ""}});
+    // A UTF-8 locale: arguments and output are converted at the command's edge.
+    return testkit::runProgram("corvalis", args, {{"CORVALIS_ANSWERS", ""}, {"LC_ALL", "C.UTF-8"}});
   }
 };
 

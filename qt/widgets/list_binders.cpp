@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::qt {
 
@@ -144,7 +144,7 @@ void DriveBinder::showDrive() {
   if (drive.size() >= 2) {
     for (int i = 0; i < drives_.ListCount(); ++i) {
       const std::string& entry = drives_.List(i);
-      if (entry.size() >= 2 && platform::ansiCompareNoCase(entry.substr(0, 2), drive.substr(0, 2)) == 0) {
+      if (entry.size() >= 2 && codepage::ansiCompareNoCase(entry.substr(0, 2), drive.substr(0, 2)) == 0) {
         row = i;
         break;
       }

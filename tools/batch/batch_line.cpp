@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::batch {
 
@@ -62,7 +62,7 @@ std::optional<BatchLine> parseBatchLine(std::string_view line) {
 
 std::string commandWord(std::string_view command) {
   const auto end = command.find_first_of(" \t./");
-  return platform::ansiLower(command.substr(0, end));
+  return codepage::ansiLower(command.substr(0, end));
 }
 
 bool isBuiltIn(std::string_view word) {
@@ -71,7 +71,7 @@ bool isBuiltIn(std::string_view word) {
       "echo",  "endlocal", "erase", "exit",  "for",    "ftype", "goto",  "if",   "md",     "mkdir",  "mklink",
       "move",  "path",     "pause", "popd",  "prompt", "pushd", "rd",    "rem",  "ren",    "rename", "rmdir",
       "set",   "setlocal", "shift", "start", "time",   "title", "type",  "ver",  "verify", "vol"};
-  const auto lower = platform::ansiLower(word);
+  const auto lower = codepage::ansiLower(word);
   return std::find(kBuiltIns.begin(), kBuiltIns.end(), lower) != kBuiltIns.end();
 }
 

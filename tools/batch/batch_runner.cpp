@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "tools/batch/batch_line.h"
 
 namespace corvalis::batch {
@@ -43,7 +43,7 @@ class Redirection {
     if (fd_ >= 0) ::close(fd_);
   }
   platform::WinError open(platform::FileSystem& files, const std::string& target, bool append) {
-    if (platform::ansiEqualNoCase(target, "NUL")) {
+    if (codepage::ansiEqualNoCase(target, "NUL")) {
       fd_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
       return fd_ >= 0 ? platform::kErrorSuccess : platform::kErrorGenFailure;
     }
@@ -143,7 +143,7 @@ int BatchRunner::echo(const std::string& command, int out) {
     say(out, rest + "\r\n");
     return 0;
   }
-  const auto word = platform::ansiLower(rest);
+  const auto word = codepage::ansiLower(rest);
   if (word == "off" || word == "on") {
     echoOn_ = word == "on";
     return 0;

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "tools/csu/crc24.h"
 
 namespace corvalis::csu {
@@ -94,7 +94,7 @@ CrcListing listCrcs(const platform::FileSystem& files, const std::vector<std::st
       if (entry.attributes & platform::kAttrDirectory) continue;
       anyFile = true;
       const std::string windowsPath = folder + "\\" + entry.name;
-      auto crc = hostFolder.empty() ? std::nullopt : fileCrc(hostFolder + platform::ansiToUtf8(entry.name));
+      auto crc = hostFolder.empty() ? std::nullopt : fileCrc(hostFolder + codepage::ansiToUtf8(entry.name));
       // A name that does not convert back to its host spelling is found the long way.
       if (!crc) {
         const std::filesystem::path host = files.hostPathForReading(windowsPath);

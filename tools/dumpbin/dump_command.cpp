@@ -2,8 +2,8 @@
 
 #include <iostream>
 
+#include "codepage/codepage.h"
 #include "pe/byte_source.h"
-#include "platform/codepage.h"
 
 namespace corvalis::dumpbin {
 namespace {
@@ -27,7 +27,7 @@ std::optional<DumpRequest> parseDumpArguments(const std::vector<std::string>& ar
   bool kindGiven = false;
   for (const std::string& arg : args) {
     if (arg.size() > 1 && (arg.front() == '/' || arg.front() == '-')) {
-      const std::string option = platform::ansiUpper(arg.substr(1));
+      const std::string option = codepage::ansiUpper(arg.substr(1));
       if (option.rfind("OUT:", 0) == 0) {
         request.output = arg.substr(5);
       } else if (option == "DEPENDENTS" || option == "EXPORTS" || option == "IMPORTS") {

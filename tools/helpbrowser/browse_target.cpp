@@ -1,6 +1,6 @@
 #include "tools/helpbrowser/browse_target.h"
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::tools {
 
@@ -20,7 +20,7 @@ std::string_view unquoted(std::string_view s) {
 
 bool isWebAddress(std::string_view text) {
   for (const std::string_view prefix : {"http://", "https://", "ftp://", "www."})
-    if (text.size() >= prefix.size() && platform::ansiEqualNoCase(text.substr(0, prefix.size()), prefix))
+    if (text.size() >= prefix.size() && codepage::ansiEqualNoCase(text.substr(0, prefix.size()), prefix))
       return true;
   return false;
 }

@@ -1,6 +1,6 @@
 #include "tools/notepad/notepad_text.h"
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::tools {
 
@@ -15,11 +15,11 @@ std::string editorTextOf(std::string_view fileBytes) {
       lines += fileBytes[i];
     }
   }
-  return platform::ansiToUtf8(lines);
+  return codepage::ansiToUtf8(lines);
 }
 
 std::string fileBytesOf(std::string_view editorText) {
-  const std::string ansi = platform::utf8ToAnsi(editorText);
+  const std::string ansi = codepage::utf8ToAnsi(editorText);
   std::string bytes;
   bytes.reserve(ansi.size());
   for (const char c : ansi) {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 
 namespace corvalis::pewalk {
 
@@ -14,7 +14,7 @@ std::string importListText(const pe::Image* image) {
     for (const pe::ImportedModule& module : table.modules) {
       // The reader splits items at line ends and commas; a name holding either is not a DLL name.
       if (module.name.empty() || module.name.find_first_of("\r\n,\"") != std::string::npos) continue;
-      std::string name = platform::ansiLower(module.name);
+      std::string name = codepage::ansiLower(module.name);
       if (seen.insert(name).second) text += name + "\r\n";
     }
   }

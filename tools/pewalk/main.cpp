@@ -1,8 +1,8 @@
 // pewalk.exe PATH: writes ~eds.tmp in its own folder with the DLLs the file imports.
 #include <cstdlib>
 
+#include "codepage/codepage.h"
 #include "pe/byte_source.h"
-#include "platform/codepage.h"
 #include "tools/common/tool_run.h"
 #include "tools/pewalk/import_list.h"
 

@@ -1,6 +1,6 @@
 #include "tools/regedit/regedit_command.h"
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/launcher.h"
 #include "platform/regedit_file.h"
 
@@ -110,7 +110,7 @@ int runRegedit(ToolRun& run, ui::Dialogs& dialogs) {
   Regedit regedit(run, dialogs);
   const auto& args = run.args();
   if (args.empty()) return regedit.openWindow();
-  if (platform::ansiEqualNoCase(args[0], "/E")) {
+  if (codepage::ansiEqualNoCase(args[0], "/E")) {
     if (args.size() < 2 || args.size() > 3) return run.fail("usage: Regedit.exe /E FILE [KEY]");
     return regedit.exportTo(args[1], args.size() == 3 ? args[2] : std::string());
   }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "codepage/codepage.h"
 #include "pe/builder.h"
-#include "platform/codepage.h"
 #include "tools/dumpbin/tests/tool_machine.h"
 
 namespace corvalis::dumpbin {
@@ -13,7 +13,7 @@ namespace {
 
 using tools::testing::crlfLines;
 
-std::string lower(std::string s) { return platform::ansiLower(s); }
+std::string lower(std::string s) { return codepage::ansiLower(s); }
 bool endsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -33,7 +33,7 @@ std::vector<std::string> dependencyRows(const std::string& dump) {
     if (low.rfind("dump", 0) == 0)
       rows.push_back("Dependencies of ...");
     else if (endsWith(low, ".dll") || endsWith(low, ".drv") || endsWith(low, ".ocx"))
-      rows.push_back("    " + platform::ansiUpper(line.substr(line.find_first_not_of(' '))));
+      rows.push_back("    " + codepage::ansiUpper(line.substr(line.find_first_not_of(' '))));
     else
       rows.push_back(line);
   }
@@ -59,13 +59,13 @@ std::vector<std::string> importRows(const std::string& dump, const std::string& 
                                     bool countEmptyLines) {
   std::vector<std::string> rows;
   const auto lines = crlfLines(dump);
-  const std::string wanted = platform::ansiUpper(selectedDll);
+  const std::string wanted = codepage::ansiUpper(selectedDll);
   bool open = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (line.empty()) continue;
     if (!open) {
-      if (endsWith(platform::ansiUpper(line), wanted)) {
+      if (endsWith(codepage::ansiUpper(line), wanted)) {
         for (int skipped = 0; skipped < 5 && i + 1 < lines.size();) {
           ++i;
           if (countEmptyLines || !lines[i].empty()) ++skipped;
