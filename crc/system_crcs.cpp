@@ -1,6 +1,9 @@
 #include "crc/system_crcs.h"
 
+#include <unordered_map>
+
 #include "app/select_tab.h"
+#include "codepage/codepage.h"
 #include "crc/crc_run.h"
 #include "platform/ini_document.h"
 
@@ -126,17 +129,35 @@ void SystemCrcs::save(const std::vector<CsuLine>& crcs) {
   finish();
 }
 
+namespace {
+
+// The saved CRCs by upper-case name, the first of a name winning as the profile functions read it;
+// one look-up per file instead of a walk through the whole section.
+std::unordered_map<std::string, std::string> savedCrcs(const std::string& text) {
+  std::unordered_map<std::string, std::string> saved;
+  for (const auto& entry : platform::IniDocument::parse(text).entries(kSection)) {
+    std::string value = entry.value;
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
+    saved.emplace(codepage::ansiUpper(entry.key), value);
+  }
+  return saved;
+}
+
+}  // namespace
+
 void SystemCrcs::verify(const std::vector<CsuLine>& crcs) {
   setCommandsEnabled(true);
   ui::ListBox& list = form_.List5[0];
   list.Clear();
   std::string text;
   (void)sys_.platform().files().readFile(sys_.AppFolder + kCrcSfc, text);
-  const platform::IniDocument saved = platform::IniDocument::parse(text);
+  const auto saved = savedCrcs(text);
   for (const CsuLine& line : crcs) {
     // Files added since the save have no stored CRC and are not reported.
-    const std::string stored = saved.get(kSection, line.name).value_or("");
-    if (!stored.empty() && stored != line.crc) list.AddItem(ChangedCrcRow(line.name, line.crc, stored));
+    const auto stored = saved.find(codepage::ansiUpper(line.name));
+    if (stored != saved.end() && !stored->second.empty() && stored->second != line.crc)
+      list.AddItem(ChangedCrcRow(line.name, line.crc, stored->second));
   }
   if (list.ListCount() > 0)
     showChangedFiles();
