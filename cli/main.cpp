@@ -9,8 +9,12 @@
 #include "cli/cli_context.h"
 #include "cli/crc_command.h"
 #include "cli/deps_commands.h"
+#include "cli/ext_commands.h"
 #include "cli/file_commands.h"
+#include "cli/inflate_command.h"
 #include "cli/machine_commands.h"
+#include "cli/protect_command.h"
+#include "cli/quickscan_command.h"
 #include "cli/reg_commands.h"
 #include "cli/restore_save_commands.h"
 #include "cli/setup_commands.h"
@@ -79,6 +83,10 @@ int main(int argc, char** argv) {
   addRestoreSaveCommands(app, context, options, exitCode);
   addCrcCommand(app, context, options, exitCode);
   addDepsCommands(app, context, options, exitCode);
+  addInflateCommand(app, context, options, exitCode);
+  addExtCommands(app, context, options, exitCode);
+  addQuickScanCommand(app, context, options, exitCode);
+  addProtectCommand(app, context, options, exitCode);
 
   try {
     app.parse(argc, argv);

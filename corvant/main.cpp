@@ -20,10 +20,14 @@
 #include "crc/crc_tab.h"
 #include "database/version_checker_tab.h"
 #include "depends/dependency_tabs.h"
+#include "extensions/extensions_tab.h"
+#include "inflate/inflate_tab.h"
+#include "protect/form4.h"
 #include "qt/form_binding.h"
 #include "qt/qt_events.h"
 #include "qt/tool_dialogs.h"
 #include "qt/widgets/tab_rows.h"
+#include "quickscan/quick_scan_tab.h"
 #include "setup/demo_machine.h"
 
 namespace {
@@ -89,6 +93,26 @@ bool writeScreenshots(qt::FormBinding& binding, app::Form1& form, const QString&
   return true;
 }
 
+bool grabWindow(qt::FormBinding& binding, const QString& folder, const char* name) {
+  QCoreApplication::processEvents();
+  const QString file = QDir(folder).filePath(QString::fromLatin1(name));
+  if (binding.window().grab().save(file)) return true;
+  std::cerr << "corvant: cannot write " << file.toStdString() << "\n";
+  return false;
+}
+
+// The Protected Files dialog and the Quick Scan's results, each opened as its label-button does
+// (questions take the answers of CORVALIS_ANSWERS, or their defaults).
+bool writeDialogScreenshots(app::Form1& form, protect::Form4& protectedFiles, qt::FormBinding& form3,
+                            qt::FormBinding& form4, const QString& folder) {
+  form.Label4_Click(4);
+  bool ok = grabWindow(form4, folder, "form4.png");
+  protectedFiles.OK();
+  form.Label4_Click(1);
+  ok = grabWindow(form3, folder, "form3.png") && ok;
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,6 +144,10 @@ int main(int argc, char** argv) {
   database::VersionCheckerTab versionChecker(form);
   crc::CrcTab crcTab(form);
   depends::DependencyTabs dependencyTabs(form);
+  inflate::InflateTab inflateTab(form);
+  extensions::ExtensionsTab extensionsTab(form);
+  quickscan::QuickScanTab quickScan(form);
+  protect::ProtectedFilesTab protectedFiles(form, session->commandLine());
   support::System& sys = session->system();
   form.Form_Load();
   if (session->ended()) {
@@ -128,6 +156,11 @@ int main(int argc, char** argv) {
   }
 
   qt::FormBinding binding(form, session->platform().files());
+  // The Quick Scan's window and the Protected Files dialog: shown and hidden by their handlers.
+  qt::FormBinding form3Binding(quickScan.form3(), session->platform().files());
+  qt::FormBinding form4Binding(protectedFiles.form4(), session->platform().files());
+  for (qt::FormBinding* dialog : {&form3Binding, &form4Binding})
+    dialog->window().closing = [] { return false; };
   qt::FormWindow& window = binding.window();
   form.PopupMenu = [&binding](ui::MenuItem& item) { binding.popupMenu(item); };
   window.closing = [&form, &sys] {
@@ -145,6 +178,8 @@ int main(int argc, char** argv) {
     firstActivation = false;
     if (!screenshots.isEmpty()) {
       if (!writeScreenshots(binding, form, screenshots)) status = 1;
+      if (!writeDialogScreenshots(form, protectedFiles.form4(), form3Binding, form4Binding, screenshots))
+        status = 1;
       window.close();
     } else if (exitAfterPaint) {
       // The measurement ends here: the time to tear the window down is no part of start-up.
