@@ -68,9 +68,8 @@ struct DependsBench {
   ~DependsBench() { std::filesystem::remove_all(folder); }
 
   void write(const std::string& windowsPath, const pe::ImageSpec& spec) {
-    const auto host = platform->files().resolve(windowsPath).host;
-    std::filesystem::create_directories(host.parent_path());
-    (void)pe::writeImage(spec, host);
+    (void)platform->files().makeSureDirectoryPathExists(windowsPath);
+    (void)pe::writeImage(spec, platform->files().resolve(windowsPath).host);
   }
   void writeImages() {
     pe::ImageSpec program;
