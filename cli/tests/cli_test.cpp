@@ -88,9 +88,7 @@ TEST_F(CorvalisCommand, SetsQueriesAndDeletesRegistryValues) {
   EXPECT_EQ(run({"reg", "query", "HKXX\\Software"}).exitCode, 2);
   ASSERT_EQ(run({"reg", "delete", "HKCU\\Software\\Test", "V"}).exitCode, 0);
   EXPECT_EQ(run({"reg", "query", "HKCU\\Software\\Test", "V"}).exitCode, 1);
-  ASSERT_EQ(run({"reg", "set", "HKCU\\Software\\Test\\Sub\\Deeper", "@", "--type", "REG_SZ", "--data", "x"})
-                .exitCode,
-            0);
+  ASSERT_EQ(run({"reg", "set", "HKCU\\Software\\Test\\Sub\\Deeper", "@", "--data", "x"}).exitCode, 0);
   ASSERT_EQ(run({"reg", "delete", "HKCU\\Software\\Test"}).exitCode, 0);
   EXPECT_EQ(run({"reg", "query", "HKCU\\Software\\Test"}).exitCode, 1);
 }
