@@ -7,6 +7,8 @@
 
 #include "cli/check_command.h"
 #include "cli/cli_context.h"
+#include "cli/crc_command.h"
+#include "cli/deps_commands.h"
 #include "cli/ext_commands.h"
 #include "cli/file_commands.h"
 #include "cli/inflate_command.h"
@@ -79,6 +81,8 @@ int main(int argc, char** argv) {
   addFileCommands(app, context, exitCode);
   addCheckCommand(app, context, options, exitCode);
   addRestoreSaveCommands(app, context, options, exitCode);
+  addCrcCommand(app, context, options, exitCode);
+  addDepsCommands(app, context, options, exitCode);
   addInflateCommand(app, context, options, exitCode);
   addExtCommands(app, context, options, exitCode);
   addQuickScanCommand(app, context, options, exitCode);

@@ -17,7 +17,9 @@
 #include <string>
 
 #include "app/session.h"
+#include "crc/crc_tab.h"
 #include "database/version_checker_tab.h"
+#include "depends/dependency_tabs.h"
 #include "extensions/extensions_tab.h"
 #include "inflate/inflate_tab.h"
 #include "protect/form4.h"
@@ -140,6 +142,8 @@ int main(int argc, char** argv) {
   app::Form1& form = session->form();
   // The tabs' own handlers attach to the form before anything can be clicked.
   database::VersionCheckerTab versionChecker(form);
+  crc::CrcTab crcTab(form);
+  depends::DependencyTabs dependencyTabs(form);
   inflate::InflateTab inflateTab(form);
   extensions::ExtensionsTab extensionsTab(form);
   quickscan::QuickScanTab quickScan(form);

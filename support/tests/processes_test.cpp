@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/restart.h"
+#include "support/process_modules.h"
 #include "support/tests/system_on_machine.h"
 
 namespace corvalis::support {
@@ -131,6 +132,33 @@ TEST(EnableShutdownPrivilege, EnablesOnlyARightTheUserHolds) {
   WithPendingMove without(machineWith(2, false));
   without.sys.EnableShutdownPrivilege();
   EXPECT_FALSE(without.sys.ShutdownPrivilegeEnabled);
+}
+
+}  // namespace
+}  // namespace corvalis::support
+
+namespace corvalis::support {
+namespace {
+
+TEST(ListProcessModules, EveryOpenableProcessWithAllItsModulesInLowerCase) {
+  test::SystemOnMachine m;
+  std::vector<std::string> many;
+  for (int i = 0; i < 60; ++i) many.push_back("C:\\WINNT\\system32\\LIB" + std::to_string(i) + ".DLL");
+  m.machine.addProcess("C:\\WINNT\\Explorer.EXE",
+                       {"C:\\WINNT\\system32\\KERNEL32.DLL", "C:\\WINNT\\system32\\USER32.dll"});
+  m.machine.addProcess("C:\\WINNT\\system32\\WINLOGON.EXE", {"C:\\WINNT\\system32\\NTDLL.DLL"}, false);
+  m.machine.addProcess("C:\\Program Files\\Big\\BIG.EXE", many);
+  ui::ListBox list("List6", 3);
+  list.AddItem("from before");
+  EXPECT_EQ(ListProcessModules(m.machine.platform(), list), 2);
+  const auto& rows = list.Items();
+  ASSERT_EQ(rows.size(), 3u + 1u + 60u);
+  EXPECT_EQ(rows[0], "c:\\winnt\\explorer.exe");
+  EXPECT_EQ(rows[1], "    c:\\winnt\\system32\\kernel32.dll");
+  EXPECT_EQ(rows[2], "    c:\\winnt\\system32\\user32.dll");
+  EXPECT_EQ(rows[3], "c:\\program files\\big\\big.exe");
+  // Beyond the fifty modules a fixed buffer would have held.
+  EXPECT_EQ(rows.back(), "    c:\\winnt\\system32\\lib59.dll");
 }
 
 }  // namespace

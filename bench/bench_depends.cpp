@@ -1,0 +1,100 @@
+// The dependency listing of Find File to View on the large demo machine (about 100,000 files on C:,
+// 3,000 of them in the system folder): a program importing 20 DLLs of the system folder, each of
+// which imports two more, with the real Dumpbin.exe run once for the program and once for each
+// module, and every name looked up in the Windows folder's tree, the Common Files tree and the
+// program's folder. At most 1 s.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/form1.h"
+#include "depends/dependency_tabs.h"
+#include "pe/builder.h"
+#include "platform/platform.h"
+#include "setup/demo_machine.h"
+#include "support/system.h"
+#include "testkit/bench_window.h"
+#include "ui/events.h"
+
+namespace {
+
+using namespace corvalis;
+
+constexpr int kModules = 20;
+constexpr const char* kProgram = "C:\\Bench\\wide.exe";
+
+// Answers Yes, and the open-file dialog with the program.
+class ChooseProgram : public testkit::AnswerYes {
+ public:
+  std::optional<ui::OpenFileResult> openFile(const ui::OpenFileRequest&) override {
+    return ui::OpenFileResult{kProgram, "wide.exe"};
+  }
+};
+
+std::string moduleName(int i) { return "BENCH" + std::to_string(i) + ".dll"; }
+
+struct DependsBench {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvalis-bench-depends";
+  std::unique_ptr<platform::Platform> platform;
+  ChooseProgram dialogs;
+  ui::NoEvents events;
+  std::unique_ptr<support::System> sys;
+  std::unique_ptr<app::Form1> form;
+  std::unique_ptr<depends::DependencyTabs> tabs;
+
+  DependsBench() {
+    std::filesystem::remove_all(folder);
+    setup::DemoOptions options;
+    options.size = setup::DemoSize::Large;
+    setup::DemoReport report;
+    std::string error;
+    if (!setup::buildDemoMachine(folder, options, report, error)) throw std::runtime_error(error);
+    platform = platform::Platform::open(folder, error);
+    if (!platform) throw std::runtime_error(error);
+    sys = std::make_unique<support::System>(*platform, dialogs, events);
+    sys->AppFolder = platform->machine().description().appFolder;
+    sys->LoadWindowsFolder();
+    sys->LoadSystemFolder();
+    sys->DetectWindowsVersion();
+    form = std::make_unique<app::Form1>(*sys, dialogs, events);
+    form->CommonDir = sys->ShellFolderPath("commonfiles", true);
+    tabs = std::make_unique<depends::DependencyTabs>(*form);
+    writeImages();
+  }
+  ~DependsBench() { std::filesystem::remove_all(folder); }
+
+  void write(const std::string& windowsPath, const pe::ImageSpec& spec) {
+    (void)platform->files().makeSureDirectoryPathExists(windowsPath);
+    (void)pe::writeImage(spec, platform->files().resolve(windowsPath).host);
+  }
+  void writeImages() {
+    pe::ImageSpec program;
+    for (int i = 0; i < kModules; ++i) {
+      program.imports.push_back({moduleName(i), {{"Call", 0, std::nullopt}}});
+      pe::ImageSpec dll;
+      dll.dll = true;
+      dll.imports = {{moduleName((i + 1) % kModules), {{"Call", 0, std::nullopt}}},
+                     {moduleName((i + 7) % kModules), {{"Call", 0, std::nullopt}}}};
+      dll.exports = {{"Call", std::nullopt, ""}};
+      write(sys->SystemFolder + "\\" + moduleName(i), dll);
+    }
+    write(kProgram, program);
+  }
+};
+
+void BM_DependencyListing(benchmark::State& state) {
+  static auto* bench = new DependsBench;
+  for (auto _ : state) bench->form->Command6_Click(depends::kFindFileToView);
+  const int rows = bench->form->List6[0].ListCount();
+  state.counters["rows"] = rows;
+  if (rows < 3 * kModules) state.SkipWithError("the listing is incomplete");
+}
+BENCHMARK(BM_DependencyListing)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

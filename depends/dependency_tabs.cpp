@@ -1,0 +1,135 @@
+#include "depends/dependency_tabs.h"
+
+#include "codepage/codepage.h"
+#include "depends/dumpbin_run.h"
+
+namespace corvalis::depends {
+namespace {
+
+constexpr int kListHeight = 3570;
+constexpr const char* kHiddenExport =
+    "The selected Export can not be found. If this Call has no name or is just a number it maybe a hidden "
+    "Export. Look in the Import list for [NONAME].";
+
+void setListHeights(app::Form1& form) {
+  for (int i = 0; i <= 3; ++i) form.List6[i].Height = kListHeight;
+}
+
+}  // namespace
+
+DependencyTabs::DependencyTabs(app::Form1& form) : form_(form) {
+  form_.Command6_Click = [this](int index) { Command6_Click(index); };
+  form_.List6_Click = [this](int index) { List6_Click(index); };
+}
+
+void DependencyTabs::Command6_Click(int index) {
+  beginCommand();
+  switch (index) {
+    case kFindFileToView:
+      FindFileToView();
+      break;
+    case kHelp:
+    case kHelpOfImports:
+      showHelp();
+      break;
+    case kShowSubDependencies:
+      ShowSubDependencies();
+      break;
+    case kDllInfo:
+      DllInfo();
+      break;
+    case kImportsExports:
+      ImportsExports();
+      break;
+    case kGoBack:
+      GoBack();
+      break;
+    case kExit:
+      form_.Form_Unload();
+      break;
+    case kRestoreAFile:
+      RestoreAFile();
+      break;
+    case kVerifyCalls:
+      VerifyCalls();
+      break;
+    case kTasks:
+      Tasks();
+      break;
+    default:
+      break;
+  }
+  endCommand(index);
+}
+
+void DependencyTabs::beginCommand() {
+  form_.Label29.Caption = "";
+  setListHeights(form_);
+  for (int i = 0; i <= 10; ++i) form_.Command6[i].Enabled = false;
+}
+
+void DependencyTabs::endCommand(int index) {
+  for (int i : {0, 1, 5, 6, 7, 8, 10}) form_.Command6[i].Enabled = true;
+  // The task list has no imports to verify.
+  if (index != kTasks) form_.Command6[kVerifyCalls].Enabled = true;
+  setListHeights(form_);
+}
+
+void DependencyTabs::showHelp() {
+  form_.Depend = true;
+  form_.ShowHelpPage();
+}
+
+void DependencyTabs::List6_Click(int index) {
+  if (index == 0) List6_0_Click();
+  if (index == 1) List6_1_Click();
+  if (index == 2) List6_2_Click();
+}
+
+// A module row (not the subject's own) can be looked at and its calls shown.
+void DependencyTabs::List6_0_Click() {
+  form_.ListBox = 2;
+  form_.List6[2].ListIndex = -1;
+  const std::string row = form_.List6[0].Text();
+  const std::string lower = codepage::ansiLower(row);
+  if (!row.empty() && lower.rfind("dependencies", 0) != 0 && EndsWithModuleExtension(lower)) {
+    form_.Command6[kDllInfo].Enabled = true;
+    form_.Command6[kImportsExports].Enabled = true;
+    form_.SelectedDll = WithoutLeadingBlanks(row);
+  } else {
+    for (int i : {kShowSubDependencies, kDllInfo, kImportsExports}) form_.Command6[i].Enabled = false;
+  }
+}
+
+// A second-level DLL can become the subject or be looked at.
+void DependencyTabs::List6_2_Click() {
+  form_.List6[0].ListIndex = -1;
+  const std::string row = form_.List6[2].Text();
+  if (!row.empty() && EndsWithModuleExtension(codepage::ansiLower(row))) {
+    form_.Command6[kShowSubDependencies].Enabled = true;
+    form_.Command6[kDllInfo].Enabled = true;
+    form_.Command6[kImportsExports].Enabled = false;
+    form_.SelectedDll = row;
+  } else {
+    for (int i : {kShowSubDependencies, kDllInfo, kImportsExports}) form_.Command6[i].Enabled = false;
+  }
+  form_.ListBox = 0;
+}
+
+// A call picked in the imports is selected among the exports. Both rows are compared in lower case:
+// a name kept in its own case on both sides is found whatever its case.
+void DependencyTabs::List6_1_Click() {
+  ui::ListBox& imports = form_.List6[1];
+  if (!form_.DoNotChange || imports.ListIndex < 2) return;
+  const std::string wanted = codepage::ansiLower(imports.Text());
+  ui::ListBox& exports = form_.List6[3];
+  for (int i = 0; i < exports.ListCount(); ++i) {
+    if (codepage::ansiLower(exports.List(i)) == wanted) {
+      exports.ListIndex = i;
+      return;
+    }
+  }
+  form_.dialogs().messageBox(kHiddenExport, ui::kExclamation, support::AppTitle);
+}
+
+}  // namespace corvalis::depends
