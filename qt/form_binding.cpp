@@ -137,6 +137,9 @@ class CheckBinder : public Binder {
  public:
   CheckBinder(ui::CheckBox& check, QCheckBox* widget, double dpi)
       : Binder(check, widget, kLabelColors, dpi), check_(check), view_(widget) {
+    // A check box fills its area with the role its BackColor is shown in, not the button colour its
+    // kind would take: on the window it has the window's colour.
+    view_->setBackgroundRole(kLabelColors.back);
     view_->setAutoFillBackground(true);
     // A user's click checks or clears the box; only the program greys it.
     QObject::connect(view_, &QCheckBox::clicked, this, [this](bool checked) {

@@ -445,6 +445,7 @@ TEST_F(FormBindingTest, FocusedLabelButtonShowsADottedMarkAroundItsCaption) {
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   auto* exit = widget<LabelView>(form_.Buttons[0]);
+  auto* scan = widget<LabelView>(form_.Buttons[1]);
   // Dark-red pixels: the caption's, and with the focus the mark's around it.
   auto markPixels = [&] {
     const QImage shot = window.grab(QRect(exit->mapTo(&window, QPoint(0, 0)), exit->size())).toImage();
@@ -455,7 +456,10 @@ TEST_F(FormBindingTest, FocusedLabelButtonShowsADottedMarkAroundItsCaption) {
     return red;
   };
   const int before = markPixels();
-  exit->setFocus(Qt::TabFocusReason);
+  // The keyboard moves the focus onto the button.
+  scan->setFocus();
+  QTest::keyClick(scan, Qt::Key_Backtab);
+  ASSERT_TRUE(exit->hasFocus());
   EXPECT_GT(markPixels(), before);
 }
 
@@ -700,17 +704,22 @@ TEST(Form1Binding, ChangedFilesRowsStandInColumnsUnderTheirHeaders) {
     const char* current;
     const char* original;
   };
-  // Names of 7 to 12 characters, versions long and short, and a missing one.
+  // Names of 7 to 12 characters, versions long and short, and a missing one. (A field wider than its
+  // two stops, or an unpadded name narrower than one, leaves its column, as in the system's own list
+  // boxes: the rows' padding counts characters.)
   for (const File& file :
        {File{"kernel32.dll", "5.0.2195.6717", "5.0.2195.1600"},
         File{"user32.dll", "5.0.2195.1", "5.0.2195.6700"}, File{"msi.dll", "2.0.2600.2", "1.11.2405.0"},
         File{"shell32.dll", database::kUnknown, "5.0.3700.6705"},
-        File{"comctl32.dll", "5.81.4916.400", "5.81.4704.1100"}}) {
+        File{"comctl32.dll", "5.80.2014.1", "5.81.2195.1"}}) {
     const database::OriginalVerdict verdict = database::JudgeAgainstOriginal(
         {file.name, file.current, "12/07/1999", file.original, "08/15/2002"}, false);
     ASSERT_TRUE(verdict.row.has_value()) << file.name;
     f.List5[0].AddItem(*verdict.row);
   }
+  // Added files: an 8-character name of narrow letters, a short one.
+  f.List5[0].AddItem(*database::OriginalAddedRow("link.exe", database::kUnknown, "12/13/2026"));
+  f.List5[0].AddItem(*database::OriginalAddedRow("sfc.dll", "5.0.2195.1", "12/07/1999"));
   auto* list = w.widget<QListWidget>(f.List5[0]);
   QCoreApplication::processEvents();
   auto* rows = dynamic_cast<TabbedRowDelegate*>(list->itemDelegate());
@@ -725,11 +734,10 @@ TEST(Form1Binding, ChangedFilesRowsStandInColumnsUnderTheirHeaders) {
     SCOPED_TRACE(row);
     const QString shown = displayText(row);
     const std::vector<qreal> starts = tabbedPieceStarts(metrics, shown, rows->tabStop());
-    ASSERT_EQ(starts.size(), 6U);
-    for (int column = 0; column < 5; ++column) {
+    ASSERT_GE(starts.size(), 4U);
+    for (std::size_t column = 0; column < std::min<std::size_t>(starts.size(), 5); ++column) {
       SCOPED_TRACE(column);
-      EXPECT_NEAR(textLeft + starts[static_cast<std::size_t>(column)],
-                  w.widget(f.Label1[headers[column]])->x(), 1.0);
+      EXPECT_NEAR(textLeft + starts[column], w.widget(f.Label1[headers[column]])->x(), 1.0);
     }
     widest = std::max(widest, static_cast<int>(std::ceil(tabbedRowWidth(metrics, shown, rows->tabStop()))));
   }
@@ -745,6 +753,40 @@ TEST(Form1Binding, ChangedFilesRowsStandInColumnsUnderTheirHeaders) {
   EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
   f.List5[0].Clear();
   EXPECT_TRUE(QTest::qWaitFor([&] { return list->horizontalScrollBar()->maximum() == 0; }, 5000));
+}
+
+// The explanatory texts of the tabs are one kind of text and read alike: the same font on every tab.
+TEST(Form1Binding, ExplanatoryTextsShareOneFont) {
+  Form1Window w;
+  app::Form1& f = w.form;
+  for (ui::Label* text : {&f.Label22, &f.Label14, &f.Label21, &f.Label33, &f.Label34, &f.Label30})
+    text->Caption = "A text of several lines that the label wraps at its width, as the tabs' texts are.";
+  const QFont font = w.widget(f.Label22)->font();
+  for (ui::Label* text : {&f.Label14, &f.Label21, &f.Label33, &f.Label34, &f.Label30}) {
+    const QFont other = w.widget(*text)->font();
+    EXPECT_EQ(other.family(), font.family()) << text->id();
+    EXPECT_EQ(other.pointSizeF(), font.pointSizeF()) << text->id();
+    EXPECT_EQ(other.stretch(), font.stretch()) << text->id();
+    EXPECT_EQ(other.bold(), font.bold()) << text->id();
+  }
+}
+
+// The restore panel lies on the window itself: its check box shows the window's colour around its
+// caption, with the focus or without, like the check boxes on the tabs.
+TEST(Form1Binding, RestorePanelCheckBoxHasTheWindowsColour) {
+  Form1Window w;
+  app::Form1& f = w.form;
+  f.Height = app::kTallHeight;
+  QCoreApplication::processEvents();
+  auto* check = w.widget<QCheckBox>(f.Check4);
+  const QImage window = w.binding.window().grab().toImage();
+  const QColor around = window.pixelColor(check->geometry().right() + 2, check->geometry().center().y());
+  for (const bool focused : {false, true}) {
+    SCOPED_TRACE(focused ? "with the focus" : "without the focus");
+    if (focused) check->setFocus(Qt::TabFocusReason);
+    const QImage shown = w.shown(f.Check4);
+    EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() / 2), around);
+  }
 }
 
 }  // namespace

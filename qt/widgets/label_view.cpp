@@ -67,7 +67,9 @@ int LabelView::textFlags() const {
 
 void LabelView::paintEvent(QPaintEvent* event) {
   const bool marked = caption_ != text();
-  if (!marked && !hasFocus()) {
+  // As the system's controls do, the mark shows once the keyboard has moved the focus in the window.
+  const bool focusMark = hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+  if (!marked && !focusMark) {
     QLabel::paintEvent(event);
     return;
   }
@@ -75,7 +77,7 @@ void LabelView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
   style()->drawItemText(&painter, area, textFlags(), palette(), isEnabled(), caption_, foregroundRole());
-  if (hasFocus()) {
+  if (focusMark) {
     // The system's dotted focus mark around the caption, in the caption's colour so that it shows on
     // a dark panel as on a light one.
     const QRect text = fontMetrics().boundingRect(area, textFlags(), caption_).adjusted(-2, -1, 2, 1);

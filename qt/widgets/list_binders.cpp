@@ -54,12 +54,23 @@ bool ListBinder::applyOwn(std::string_view property) {
 }
 
 void ListBinder::applyAllOwn() {
+  refit();
   pending_ = true;
   showRows();
 }
 
 void ListBinder::refit() {
-  rows_->setTabStop(px(list_.TabStopWidth()));
+  // Rows are text in columns, not captions fitted to a width: the list shows its font at its full
+  // width, whose capitals carry names past the first tab stop as the system font's do.
+  QFont font = view_->font();
+  if (font.stretch() != QFont::Unstretched) {
+    font.setStretch(QFont::Unstretched);
+    view_->setFont(font);
+  }
+  const qreal tabStop = px(list_.TabStopWidth());
+  if (tabStop == rows_->tabStop() && font == fontShown_) return;
+  rows_->setTabStop(tabStop);
+  fontShown_ = font;
   for (std::size_t i = 0; i < shown_.size(); ++i) widths_[i] = measure(shown_[i]);
   widest_ = widths_.empty() ? 0 : *std::max_element(widths_.begin(), widths_.end());
   showRowWidth();

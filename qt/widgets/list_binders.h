@@ -2,6 +2,7 @@
 // List boxes: the model keeps the items and their order; the widget shows them. A burst of changes
 // (a search adding a row per file) is shown once, when the window's events next run, by changing only
 // the rows between the unchanged head and tail of the list.
+#include <QFont>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ class ListBinder : public Binder {
   // The drawn width of each shown row, and the widest.
   std::vector<int> widths_;
   int widest_ = 0;
+  QFont fontShown_;  // the font the widths were measured in
   bool pending_ = false;
   // Set while the binder itself changes the widget, whose signals then are no user action.
   bool updating_ = false;
