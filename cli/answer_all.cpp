@@ -30,4 +30,12 @@ std::unique_ptr<ui::Dialogs> answerAllFor(const AnswerFlags& flags, std::ostream
   return nullptr;
 }
 
+bool questionsCanBeAnswered(const AnswerFlags& flags, CliContext& context, std::string_view verb) {
+  if (flags.yes || flags.no || context.answersAvailable()) return true;
+  context.err << "corvalis: " << verb
+              << " asks before it changes files, and standard input is not a terminal: answer with --yes or "
+                 "--no, or give the answers one a line with --answers FILE\n";
+  return false;
+}
+
 }  // namespace corvalis::cli

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/cli_context.h"
 #include "ui/dialogs.h"
 
 namespace corvalis::cli {
@@ -40,5 +41,10 @@ void addAnswerFlags(CLI::App& command, AnswerFlags& flags, const std::string& qu
 
 // The dialogs the flags ask for, writing to `log`; nullptr when neither flag was given.
 std::unique_ptr<ui::Dialogs> answerAllFor(const AnswerFlags& flags, std::ostream& log);
+
+// For a verb that changes files: false, after saying how to answer, when its questions would find no
+// answer — neither flag, no answers file (--answers or $CORVALIS_ANSWERS) and no terminal on standard
+// input. Such a verb never takes the defaults unasked.
+bool questionsCanBeAnswered(const AnswerFlags& flags, CliContext& context, std::string_view verb);
 
 }  // namespace corvalis::cli

@@ -10,6 +10,7 @@
 #include "app/session.h"
 #include "cli/answer_all.h"
 #include "cli/started_program.h"
+#include "cli/text_edge.h"
 #include "database/check_system_files.h"
 #include "database/version_checker_tab.h"
 #include "ui/scripted_dialogs.h"
@@ -54,7 +55,7 @@ std::unique_ptr<ui::Dialogs> chooseDialogs(const CheckOptions& o, CliContext& co
   if (o.answers.empty()) return nullptr;
   auto answers = ui::ScriptedDialogs::readAnswers(o.answers);
   if (!answers) {
-    context.err << "corvalis: cannot read answers file " << o.answers << "\n";
+    context.err << "corvalis: cannot read answers file " << hostText(o.answers) << "\n";
     return nullptr;
   }
   return std::make_unique<ui::ScriptedDialogs>(std::move(*answers), context.err);
@@ -92,7 +93,7 @@ int check(const CheckOptions& o, CliContext& context, const GlobalOptions& globa
   if (session->ended()) return kExitUsage;
   printList(form, context.out);
   if (!o.report.empty() && !writeReport(o.report, form)) {
-    context.err << "corvalis: cannot write " << o.report << "\n";
+    context.err << "corvalis: cannot write " << hostText(o.report) << "\n";
     return kExitUsage;
   }
   return form.List5[0].ListCount() > 0 ? kExitCheckListed : kExitOk;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "cli/text_edge.h"
 #include "setup/demo_machine.h"
 #include "ui/scripted_dialogs.h"
 #include "ui/terminal_dialogs.h"
@@ -28,14 +29,15 @@ platform::Platform* CliContext::platform() {
     const auto folder = machineFolder();
     const auto firstUse = setup::createDemoMachineWhenMissing(folder, error);
     if (firstUse == setup::FirstUse::Failed) {
-      err << "corvalis: cannot create the demo machine in " << folder.string() << ": " << error << "\n";
+      err << "corvalis: cannot create the demo machine in " << hostText(folder.string()) << ": "
+          << hostText(error) << "\n";
       return nullptr;
     }
     if (firstUse == setup::FirstUse::Created)
-      err << "corvalis: created the demo machine in " << folder.string() << "\n";
+      err << "corvalis: created the demo machine in " << hostText(folder.string()) << "\n";
   }
   platform_ = platform::Platform::open(machineFolder(), error);
-  if (!platform_) err << "corvalis: " << error << "\n";
+  if (!platform_) err << "corvalis: " << hostText(error) << "\n";
   return platform_.get();
 }
 
@@ -43,14 +45,22 @@ ui::Dialogs& CliContext::dialogs() {
   if (dialogs_) return *dialogs_;
   if (!options_.answers.empty()) {
     auto answers = ui::ScriptedDialogs::readAnswers(options_.answers);
-    if (!answers) err << "corvalis: cannot read answers file " << options_.answers << "; defaults taken\n";
+    if (!answers)
+      err << "corvalis: cannot read answers file " << hostText(options_.answers) << "; defaults taken\n";
     dialogs_ = std::make_unique<ui::ScriptedDialogs>(answers.value_or(std::vector<std::string>{}), err);
   } else if (auto scripted = ui::ScriptedDialogs::fromEnvironment(err)) {
     dialogs_ = std::move(scripted);
   } else {
-    dialogs_ = std::make_unique<ui::TerminalDialogs>(std::cin, err, ::isatty(STDIN_FILENO) != 0);
+    const bool terminal = ::isatty(STDIN_FILENO) != 0;
+    terminalWithoutInput_ = !terminal;
+    dialogs_ = std::make_unique<ui::TerminalDialogs>(std::cin, err, terminal);
   }
   return *dialogs_;
+}
+
+bool CliContext::answersAvailable() {
+  dialogs();
+  return !terminalWithoutInput_;
 }
 
 support::System* CliContext::system() {

@@ -32,6 +32,9 @@ class CliContext {
   // Opens the machine; prints the error and returns nullptr when it cannot be used.
   platform::Platform* platform();
   ui::Dialogs& dialogs();
+  // Whether dialogs() has somewhere to take answers from: an answers file, or a terminal on
+  // standard input.
+  bool answersAvailable();
   // The support routines over the machine, with this command's dialogs; nullptr without a machine.
   support::System* system();
 
@@ -42,6 +45,7 @@ class CliContext {
   const GlobalOptions& options_;
   std::unique_ptr<platform::Platform> platform_;
   std::unique_ptr<ui::Dialogs> dialogs_;
+  bool terminalWithoutInput_ = false;
   ui::NoEvents events_;
   std::unique_ptr<support::System> system_;
 };

@@ -4,6 +4,8 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/error_words.h"
+#include "cli/text_edge.h"
 #include "platform/file_system.h"
 
 namespace corvalis::cli {
@@ -11,9 +13,25 @@ using namespace corvalis::platform;
 
 namespace {
 
+// kExitOk when the path names an existing file; otherwise says why.
+int existingFile(CliContext& context, const std::string& path) {
+  WinError error = kErrorSuccess;
+  const auto data = context.platform()->files().stat(path, &error);
+  if (!data) {
+    context.err << "corvalis: " << path << ": " << fileErrorWords(error) << "\n";
+    return kExitFailed;
+  }
+  if (data->attributes & kAttrDirectory) {
+    context.err << "corvalis: " << path << ": is a folder\n";
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
 int version(CliContext& context, const std::string& path) {
   auto* sys = context.system();
   if (!sys) return kExitUsage;
+  if (const int rc = existingFile(context, path); rc != kExitOk) return rc;
   const std::string text = sys->FileVersionString(path);
   if (text.empty()) {
     context.err << "corvalis: " << path << ": no version information\n";
@@ -26,12 +44,13 @@ int version(CliContext& context, const std::string& path) {
 int shortPath(CliContext& context, const std::string& path) {
   auto* sys = context.system();
   if (!sys) return kExitUsage;
-  const std::string text = sys->ShortPathOf(path);
-  if (text.empty()) {
-    context.err << "corvalis: " << path << ": no such file or folder\n";
+  WinError error = kErrorSuccess;
+  const auto text = context.platform()->files().shortPathName(path, &error);
+  if (!text) {
+    context.err << "corvalis: " << path << ": " << fileErrorWords(error) << "\n";
     return kExitFailed;
   }
-  context.out << text << "\n";
+  context.out << *text << "\n";
   return kExitOk;
 }
 
@@ -56,11 +75,13 @@ int attrib(CliContext& context, const std::string& path, const std::vector<std::
   auto* p = context.platform();
   if (!p) return kExitUsage;
   auto& files = p->files();
-  std::uint32_t attributes = files.attributes(path);
-  if (attributes == kInvalidAttributes) {
-    context.err << "corvalis: " << path << ": no such file or folder\n";
+  WinError error = kErrorSuccess;
+  const auto data = files.stat(path, &error);
+  if (!data) {
+    context.err << "corvalis: " << path << ": " << fileErrorWords(error) << "\n";
     return kExitFailed;
   }
+  std::uint32_t attributes = data->attributes;
   for (const auto& change : changes) {
     const AttributeLetter* found = nullptr;
     if (change.size() == 2 && (change[0] == '+' || change[0] == '-'))
@@ -74,7 +95,7 @@ int attrib(CliContext& context, const std::string& path, const std::vector<std::
   }
   if (!changes.empty()) {
     if (const auto rc = files.setAttributes(path, attributes & ~kAttrDirectory); rc != kErrorSuccess) {
-      context.err << "corvalis: " << path << ": cannot change attributes (error " << rc << ")\n";
+      context.err << "corvalis: " << path << ": cannot change attributes: " << fileErrorWords(rc) << "\n";
       return kExitFailed;
     }
     attributes = files.attributes(path);
@@ -89,7 +110,9 @@ int list(CliContext& context, const std::string& mask) {
   WinError error = kErrorSuccess;
   const auto entries = p->files().find(mask, &error);
   if (entries.empty()) {
-    context.err << "corvalis: " << mask << ": no file found (error " << error << ")\n";
+    context.err << "corvalis: " << mask << ": "
+                << (error == kErrorFileNotFound ? std::string("no file found") : fileErrorWords(error))
+                << "\n";
     return kExitFailed;
   }
   for (const auto& e : entries) {
@@ -115,15 +138,15 @@ void addFileCommands(CLI::App& app, CliContext& context, int& exitCode) {
   auto changes = std::make_shared<std::vector<std::string>>();
 
   auto* v = file->add_subcommand("version", "The file's version text, as the programs store and show it");
-  v->add_option("PATH", *path, "Windows path")->required();
+  windowsText(v->add_option("PATH", *path, "Windows path")->required());
   v->callback([&context, &exitCode, path] { exitCode = version(context, *path); });
 
   auto* s = file->add_subcommand("shortpath", "The 8.3 form of a path");
-  s->add_option("PATH", *path, "Windows path")->required();
+  windowsText(s->add_option("PATH", *path, "Windows path")->required());
   s->callback([&context, &exitCode, path] { exitCode = shortPath(context, *path); });
 
   auto* a = file->add_subcommand("attrib", "Show or change attributes: +r -r +h -h +s -s +a -a");
-  a->add_option("PATH", *path, "Windows path")->required();
+  windowsText(a->add_option("PATH", *path, "Windows path")->required());
   a->add_option("CHANGES", *changes, "Attribute changes")->allow_extra_args();
   a->prefix_command();  // "-r" is a change here, not an option
   a->callback([&context, &exitCode, path, changes, a] {
@@ -133,7 +156,7 @@ void addFileCommands(CLI::App& app, CliContext& context, int& exitCode) {
   });
 
   auto* l = file->add_subcommand("list", "List the entries matching a mask, e.g. C:\\WINNT\\*.dll;*.ocx");
-  l->add_option("MASK", *path, "Windows path with a mask")->required();
+  windowsText(l->add_option("MASK", *path, "Windows path with a mask")->required());
   l->callback([&context, &exitCode, path] { exitCode = list(context, *path); });
 }
 

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/text_edge.h"
 #include "platform/machine_setup.h"
 #include "platform/restart.h"
 
@@ -82,13 +83,14 @@ bool describe(const CreateOptions& o, MachineDescription& d, std::string& error)
 int createMachine(const CreateOptions& o, CliContext& context) {
   const fs::path dir = fs::absolute(o.dir);
   if (fs::exists(dir / "machine.ini")) {
-    context.err << "corvalis: " << (dir / "machine.ini").string() << " exists already; a machine is kept\n";
+    context.err << "corvalis: " << hostText((dir / "machine.ini").string())
+                << " exists already; a machine is kept\n";
     return kExitFailed;
   }
   MachineDescription d;
   std::string error;
   if (!describe(o, d, error)) {
-    context.err << "corvalis: " << error << "\n";
+    context.err << "corvalis: " << hostText(error) << "\n";
     return kExitUsage;
   }
   for (const auto& [letter, drive] : d.drives) {
@@ -97,20 +99,20 @@ int createMachine(const CreateOptions& o, CliContext& context) {
     std::error_code ec;
     fs::create_directories(drive.hostRoot.is_absolute() ? drive.hostRoot : dir / drive.hostRoot, ec);
     if (ec) {
-      context.err << "corvalis: cannot create drive " << letter << ": " << ec.message() << "\n";
+      context.err << "corvalis: cannot create drive " << letter << ": " << hostText(ec.message()) << "\n";
       return kExitFailed;
     }
   }
   if (!platform::Machine::writeDescription(dir, d, error)) {
-    context.err << "corvalis: " << error << "\n";
+    context.err << "corvalis: " << hostText(error) << "\n";
     return kExitFailed;
   }
   auto machine = platform::Platform::open(dir, error);
   if (!machine || !platform::createMachineSkeleton(*machine, error)) {
-    context.err << "corvalis: " << error << "\n";
+    context.err << "corvalis: " << hostText(error) << "\n";
     return kExitFailed;
   }
-  context.out << "Created machine " << dir.string() << " (Windows " << o.windows << ")\n";
+  context.out << "Created machine " << hostText(dir.string()) << " (Windows " << o.windows << ")\n";
   return kExitOk;
 }
 
@@ -125,7 +127,7 @@ int machineInfo(CliContext& context) {
   if (!p) return kExitUsage;
   const auto& d = p->machine().description();
   auto& out = context.out;
-  out << "Machine:        " << p->machine().folder().string() << "\n";
+  out << "Machine:        " << hostText(p->machine().folder().string()) << "\n";
   out << "Windows:        " << d.major << '.' << d.minor << '.' << d.build
       << (d.platformId == 2 ? " (NT family)" : " (9x family)") << "\n";
   out << "Windows folder: " << d.windowsFolder << "\n";
@@ -140,7 +142,7 @@ int machineInfo(CliContext& context) {
     out << "  " << root << "  " << platform::driveKindWord(drive.kind) << "  "
         << (volume ? volume->fileSystem : std::string("(no medium)"));
     if (space) out << "  " << groupDigits(space->totalFreeBytes) << " bytes free";
-    out << "  " << drive.hostRoot.string() << "\n";
+    out << "  " << hostText(drive.hostRoot.string()) << "\n";
   }
   return kExitOk;
 }

@@ -2,6 +2,8 @@
 // registry, look at files, and run the tools' jobs without a window.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "cli/check_command.h"
 #include "cli/cli_context.h"
@@ -10,6 +12,42 @@
 #include "cli/reg_commands.h"
 #include "cli/restore_save_commands.h"
 #include "cli/setup_commands.h"
+#include "cli/text_edge.h"
+
+namespace {
+
+struct UnknownCommand {
+  std::string name;
+  std::string known;  // the commands that would have been understood there, apart by ", "
+};
+
+// The first word of the command line that stands where a command is expected and names none; nullopt
+// when every command word is known (the parse failed for another reason).
+std::optional<UnknownCommand> unknownCommand(CLI::App& app, int argc, char** argv) {
+  CLI::App* current = &app;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word.starts_with("-")) {
+      // An option's value is no command word.
+      const CLI::Option* option = current->get_option_no_throw(word);
+      if (option && word.find('=') == std::string::npos && option->get_items_expected_min() > 0) ++i;
+      continue;
+    }
+    const auto subcommands = current->get_subcommands([](CLI::App*) { return true; });
+    if (subcommands.empty()) return std::nullopt;
+    CLI::App* found = nullptr;
+    std::string known;
+    for (CLI::App* sub : subcommands) {
+      if (sub->check_name(word)) found = sub;
+      known += (known.empty() ? "" : ", ") + sub->get_name();
+    }
+    if (!found) return UnknownCommand{word, known};
+    current = found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace corvalis::cli;
@@ -23,7 +61,13 @@ int main(int argc, char** argv) {
                  "~/.local/share/corvalis/machine)");
   app.add_option("--answers", options.answers, "Answers file for the questions asked, one answer a line");
 
-  CliContext context(options, std::cout, std::cerr);
+  // Windows text the verbs write reaches the terminal in the locale's encoding.
+  TextEdgeBuffer outBuffer(std::cout.rdbuf(), localeIsUtf8());
+  TextEdgeBuffer errBuffer(std::cerr.rdbuf(), localeIsUtf8());
+  std::ostream out(&outBuffer);
+  std::ostream err(&errBuffer);
+  err.setf(std::ios::unitbuf);
+  CliContext context(options, out, err);
   int exitCode = kExitOk;
   addMachineCommands(app, context, exitCode);
   addSetupCommands(app, context, exitCode);
@@ -39,6 +83,11 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
+    if (const auto unknown = unknownCommand(app, argc, argv)) {
+      std::cerr << "corvalis: unknown command '" << unknown->name << "'; the commands are: " << unknown->known
+                << " (see --help)\n";
+      return kExitUsage;
+    }
     app.exit(e);
     return kExitUsage;
   }

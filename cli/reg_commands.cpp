@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "cli/error_words.h"
+#include "cli/text_edge.h"
 #include "codepage/codepage.h"
 #include "platform/registry.h"
 
@@ -147,6 +149,11 @@ bool splitKey(const std::string& key, HKey& root, std::string& subKey, std::ostr
 
 std::string valueLabel(const std::string& name) { return name.empty() ? "(Default)" : name; }
 
+std::string valueErrorWords(WinError error, const std::string& name, const Registry& registry) {
+  if (error == kErrorFileNotFound) return "no value " + valueLabel(name);
+  return valueLabel(name) + ": " + registryErrorWords(error, registry);
+}
+
 // The value a command-line name stands for: "@" is the key's default value, whose name is empty.
 std::string valueNamed(const std::string& text) { return text == "@" ? "" : text; }
 
@@ -170,9 +177,9 @@ int nameKey(CliContext& context, const std::string& keyText, NamedKey& named) {
 std::optional<RegKeyHandle> openExisting(CliContext& context, const std::string& keyText,
                                          const NamedKey& named) {
   HKey key = 0;
-  if (named.registry->openKey(named.root, named.subKey, key) == kErrorSuccess)
-    return RegKeyHandle(*named.registry, key);
-  context.err << "corvalis: " << keyText << ": no such key\n";
+  const WinError rc = named.registry->openKey(named.root, named.subKey, key);
+  if (rc == kErrorSuccess) return RegKeyHandle(*named.registry, key);
+  context.err << "corvalis: " << keyText << ": " << registryErrorWords(rc, *named.registry) << "\n";
   return std::nullopt;
 }
 
@@ -190,8 +197,8 @@ int query(CliContext& context, const std::string& keyText, const std::optional<s
     const std::string name = valueNamed(*valueName);
     std::uint32_t type = 0;
     std::string data;
-    if (reg.queryValue(key, name, &type, &data) != kErrorSuccess) {
-      context.err << "corvalis: " << keyText << ": no value " << valueLabel(name) << "\n";
+    if (const WinError rc = reg.queryValue(key, name, &type, &data); rc != kErrorSuccess) {
+      context.err << "corvalis: " << keyText << ": " << valueErrorWords(rc, name, reg) << "\n";
       return kExitFailed;
     }
     context.out << path << "\n    " << valueLabel(name) << "    " << typeName(type) << "    "
@@ -227,12 +234,17 @@ int set(CliContext& context, const std::string& keyText, const std::string& valu
   Registry& reg = *named.registry;
   HKey key = 0;
   if (const auto rc = reg.createKey(named.root, named.subKey, key); rc != kErrorSuccess) {
-    context.err << "corvalis: " << keyText << ": cannot create the key (error " << rc << ")\n";
+    context.err << "corvalis: " << keyText << ": cannot create the key: " << registryErrorWords(rc, reg)
+                << "\n";
     return kExitFailed;
   }
   RegKeyHandle handle(reg, key);
   if (const auto rc = reg.setValue(key, valueNamed(valueName), *type, bytes); rc != kErrorSuccess) {
-    context.err << "corvalis: cannot set " << valueName << " (error " << rc << ")\n";
+    context.err << "corvalis: " << keyText << ": cannot set " << valueLabel(valueNamed(valueName)) << ": ";
+    if (rc == kErrorAccessDenied && !reg.readOnly() && named.subKey.empty())
+      context.err << "a value cannot be set on the root key " << rootName(named.root) << " itself\n";
+    else
+      context.err << registryErrorWords(rc, reg) << "\n";
     return kExitFailed;
   }
   return kExitOk;
@@ -248,7 +260,7 @@ int remove(CliContext& context, const std::string& keyText, const std::optional<
       return kExitUsage;
     }
     if (const auto rc = reg.deleteTree(named.root, named.subKey); rc != kErrorSuccess) {
-      context.err << "corvalis: " << keyText << ": cannot delete (error " << rc << ")\n";
+      context.err << "corvalis: " << keyText << ": cannot delete: " << registryErrorWords(rc, reg) << "\n";
       return kExitFailed;
     }
     return kExitOk;
@@ -256,7 +268,8 @@ int remove(CliContext& context, const std::string& keyText, const std::optional<
   const auto opened = openExisting(context, keyText, named);
   if (!opened) return kExitFailed;
   if (const auto rc = reg.deleteValue(opened->get(), valueNamed(*valueName)); rc != kErrorSuccess) {
-    context.err << "corvalis: " << keyText << ": no value " << *valueName << "\n";
+    context.err << "corvalis: " << keyText << ": " << valueErrorWords(rc, valueNamed(*valueName), reg)
+                << "\n";
     return kExitFailed;
   }
   return kExitOk;
@@ -272,31 +285,34 @@ void addRegCommands(CLI::App& app, CliContext& context, int& exitCode) {
   struct Args {
     std::string key;
     std::string value;
-    std::string type = "REG_SZ";
+    std::string type;
     std::string data;
   };
   auto args = std::make_shared<Args>();
 
   auto* q = reg->add_subcommand("query", "Show a key's values and subkeys, or one value");
-  q->add_option("KEY", args->key, "Key, e.g. HKLM\\Software\\Microsoft")->required();
-  auto* qValue = q->add_option("VALUE", args->value, "Value name");
+  windowsText(q->add_option("KEY", args->key, "Key, e.g. HKLM\\Software\\Microsoft")->required());
+  auto* qValue = windowsText(q->add_option("VALUE", args->value, "Value name"));
   q->callback([&context, &exitCode, args, qValue] {
     exitCode = query(context, args->key, qValue->count() ? std::optional(args->value) : std::nullopt);
   });
 
   auto* s = reg->add_subcommand("set", "Set a value, creating the key when missing");
-  s->add_option("KEY", args->key, "Key")->required();
-  s->add_option("VALUE", args->value, "Value name")->required();
+  windowsText(s->add_option("KEY", args->key, "Key")->required());
+  windowsText(s->add_option("VALUE", args->value, "Value name")->required());
+  // Both are asked for: a value set without them would be an empty text the user never meant.
   s->add_option("--type", args->type, "REG_SZ, REG_EXPAND_SZ, REG_DWORD, REG_BINARY, REG_MULTI_SZ, ...")
-      ->capture_default_str();
-  s->add_option("--data", args->data, "The data: text, a number, hex bytes, or strings apart by \\0");
+      ->required();
+  windowsText(
+      s->add_option("--data", args->data, "The data: text, a number, hex bytes, or strings apart by \\0")
+          ->required());
   s->callback([&context, &exitCode, args] {
     exitCode = set(context, args->key, args->value, args->type, args->data);
   });
 
   auto* d = reg->add_subcommand("delete", "Delete a value, or a key with all its subkeys");
-  d->add_option("KEY", args->key, "Key")->required();
-  auto* dValue = d->add_option("VALUE", args->value, "Value name");
+  windowsText(d->add_option("KEY", args->key, "Key")->required());
+  auto* dValue = windowsText(d->add_option("VALUE", args->value, "Value name"));
   d->callback([&context, &exitCode, args, dValue] {
     exitCode = remove(context, args->key, dValue->count() ? std::optional(args->value) : std::nullopt);
   });

@@ -8,6 +8,7 @@
 #include "app/session.h"
 #include "cli/answer_all.h"
 #include "cli/started_program.h"
+#include "cli/text_edge.h"
 #include "database/restore_panel.h"
 #include "database/save_changed_files.h"
 
@@ -18,6 +19,7 @@ constexpr int kRestoreUsingWindowsFile = 1;
 constexpr int kRestoreUsingLastSaveFile = 2;
 
 struct ActionOptions {
+  std::string verb;  // "restore" or "save"
   std::vector<std::string> names;
   std::string from = "windows";  // restore: "windows" or "saved"
   AnswerFlags answerAll;
@@ -27,6 +29,7 @@ struct ActionOptions {
 // kExitUsage when there is no machine or start-up ended the program.
 int withStartedProgram(const ActionOptions& o, CliContext& context, const GlobalOptions& global,
                        const std::function<int(app::Form1&)>& action) {
+  if (!questionsCanBeAnswered(o.answerAll, context, o.verb)) return kExitUsage;
   std::unique_ptr<ui::Dialogs> own = answerAllFor(o.answerAll, context.err);
   ui::Dialogs& dialogs = own ? *own : context.dialogs();
   ui::NoEvents events;
@@ -69,13 +72,15 @@ int save(const ActionOptions& o, app::Form1& form) {
 
 void addRestoreSaveCommands(CLI::App& app, CliContext& context, const GlobalOptions& global, int& exitCode) {
   auto r = std::make_shared<ActionOptions>();
+  r->verb = "restore";
   auto* restoreCommand = app.add_subcommand(
       "restore",
       "Restore a system file from the Windows installation files or the last save (exit 0 replaced, 3 "
       "replaced at the next restart, 1 nothing replaced, 2 error)");
-  restoreCommand->add_option("name", r->names, "File name in the system folder, e.g. KERNEL32.DLL")
-      ->required()
-      ->expected(1);
+  windowsText(
+      restoreCommand->add_option("name", r->names, "File name in the system folder, e.g. KERNEL32.DLL")
+          ->required()
+          ->expected(1));
   restoreCommand->add_option("--from", r->from, "windows (installation files) or saved (Lodata.cab)")
       ->check(CLI::IsMember({"windows", "saved"}));
   addAnswerFlags(*restoreCommand, r->answerAll, "every question");
@@ -84,11 +89,13 @@ void addRestoreSaveCommands(CLI::App& app, CliContext& context, const GlobalOpti
   });
 
   auto s = std::make_shared<ActionOptions>();
+  s->verb = "save";
   auto* saveCommand = app.add_subcommand(
       "save",
       "Save These Files: pack the named system files into Lodata.cab and rewrite Lodata.sfc (exit 0 saved, "
       "1 not saved, 2 error)");
-  saveCommand->add_option("names", s->names, "The changed files to save, as the list names them")->required();
+  windowsText(saveCommand->add_option("names", s->names, "The changed files to save, as the list names them")
+                  ->required());
   addAnswerFlags(*saveCommand, s->answerAll, "every question");
   saveCommand->callback([&context, &global, &exitCode, s] {
     exitCode = withStartedProgram(*s, context, global, [s](app::Form1& form) { return save(*s, form); });

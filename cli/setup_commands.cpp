@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/text_edge.h"
 #include "setup/demo_machine.h"
 #include "setup/install.h"
 
@@ -26,7 +27,7 @@ int install(const SetupOptions& o, CliContext& context) {
   std::string error;
   auto machine = platform::Platform::open(folderOf(o, context), error);
   if (!machine) {
-    context.err << "corvalis: " << error << "\n";
+    context.err << "corvalis: " << hostText(error) << "\n";
     return kExitUsage;
   }
   const auto report = setup::installCorvalis(*machine);
@@ -42,15 +43,15 @@ int demo(const SetupOptions& o, CliContext& context) {
   setup::DemoReport report;
   std::string error;
   if (!setup::buildDemoMachine(folder, options, report, error)) {
-    context.err << "corvalis: " << error << "\n";
+    context.err << "corvalis: " << hostText(error) << "\n";
     return kExitFailed;
   }
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   for (const auto& line : report.lines) context.out << line << "\n";
   char took[32];
   std::snprintf(took, sizeof took, "%.1f", seconds);
-  context.out << "Created the " << o.size << " demo machine " << folder.string() << " (Windows 5.0.2195) in "
-              << took << " s\n";
+  context.out << "Created the " << o.size << " demo machine " << hostText(folder.string())
+              << " (Windows 5.0.2195) in " << took << " s\n";
   return kExitOk;
 }
 

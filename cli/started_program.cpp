@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/text_edge.h"
 #include "setup/demo_machine.h"
 
 namespace corvalis::cli {
@@ -15,12 +16,17 @@ std::unique_ptr<app::CorvantSession> startCorvant(CliContext& context, const Glo
   std::string notice;
   auto session = app::CorvantSession::open(options, dialogs, events, error, &notice);
   if (!session) {
-    context.err << "corvalis: " << error << "\n";
+    context.err << "corvalis: " << hostText(error) << "\n";
     return nullptr;
   }
   if (!notice.empty()) context.err << notice << "\n";
   if (!session->start()) {
-    context.err << "corvalis: start-up ended the program\n";
+    // One copy of the program runs per machine: the second one ends at its first activation.
+    if (session->form().PrevInstance)
+      context.err << "corvalis: another copy of Corvant is running on this machine; it was left to finish, "
+                     "nothing was done\n";
+    else
+      context.err << "corvalis: start-up ended the program\n";
     return nullptr;
   }
   return session;

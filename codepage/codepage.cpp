@@ -95,6 +95,37 @@ std::string ansiToUtf8(std::string_view ansi) {
   return out;
 }
 
+std::string utf16ToAnsi(std::string_view bytes, bool bigEndian) {
+  std::string out;
+  out.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto lo = static_cast<unsigned char>(bytes[i + (bigEndian ? 1 : 0)]);
+    const auto hi = static_cast<unsigned char>(bytes[i + (bigEndian ? 0 : 1)]);
+    const auto unit = static_cast<char32_t>(hi << 8 | lo);
+    // A surrogate pair stands for a character beyond the code page: one "?" for the pair.
+    if (unit >= 0xDC00 && unit <= 0xDFFF && i >= 2) {
+      const auto prevHi = static_cast<unsigned char>(bytes[i - 2 + (bigEndian ? 0 : 1)]);
+      if (prevHi >= 0xD8 && prevHi <= 0xDB) continue;
+    }
+    const int ansi = fromUnicode(unit);
+    out += ansi < 0 ? '?' : static_cast<char>(ansi);
+  }
+  return out;
+}
+
+std::string ansiToUtf16(std::string_view ansi, bool bigEndian) {
+  std::string out;
+  out.reserve(ansi.size() * 2);
+  for (char c : ansi) {
+    const char32_t cp = toUnicode(static_cast<unsigned char>(c));
+    const char lo = static_cast<char>(cp & 0xFF);
+    const char hi = static_cast<char>(cp >> 8);
+    out += bigEndian ? hi : lo;
+    out += bigEndian ? lo : hi;
+  }
+  return out;
+}
+
 char ansiUpper(char c) {
   const auto b = static_cast<unsigned char>(c);
   if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);

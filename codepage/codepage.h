@@ -13,6 +13,11 @@ std::string utf8ToAnsi(std::string_view utf8);
 // of the same value, as Windows' own conversion does.
 std::string ansiToUtf8(std::string_view ansi);
 
+// UTF-16 text (its bytes, little- or big-endian, no byte-order mark) to Windows-1252 and back;
+// characters the code page lacks become "?", an odd last byte is dropped.
+std::string utf16ToAnsi(std::string_view bytes, bool bigEndian);
+std::string ansiToUtf16(std::string_view ansi, bool bigEndian);
+
 // Upper/lower case of one Windows-1252 character, as CharUpperA/CharLowerA do for the Western code page.
 char ansiUpper(char c);
 char ansiLower(char c);

@@ -17,27 +17,25 @@ bool inside(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
 }
 
 template <typename T>
-std::optional<T> littleEndian(const ByteSource& source, std::uint64_t offset) {
+std::optional<T> number(const ByteSource& source, std::uint64_t offset) {
   std::array<std::uint8_t, sizeof(T)> raw{};
   if (!source.read(offset, raw)) return std::nullopt;
-  T value = 0;
-  for (std::size_t i = sizeof(T); i-- > 0;) value = static_cast<T>((value << 8) | raw[i]);
-  return value;
+  return littleEndian<T>(std::span<const std::uint8_t, sizeof(T)>(raw));
 }
 
 }  // namespace
 
 std::optional<std::uint8_t> ByteSource::u8(std::uint64_t offset) const {
-  return littleEndian<std::uint8_t>(*this, offset);
+  return number<std::uint8_t>(*this, offset);
 }
 std::optional<std::uint16_t> ByteSource::u16(std::uint64_t offset) const {
-  return littleEndian<std::uint16_t>(*this, offset);
+  return number<std::uint16_t>(*this, offset);
 }
 std::optional<std::uint32_t> ByteSource::u32(std::uint64_t offset) const {
-  return littleEndian<std::uint32_t>(*this, offset);
+  return number<std::uint32_t>(*this, offset);
 }
 std::optional<std::uint64_t> ByteSource::u64(std::uint64_t offset) const {
-  return littleEndian<std::uint64_t>(*this, offset);
+  return number<std::uint64_t>(*this, offset);
 }
 
 std::optional<std::string> ByteSource::bytes(std::uint64_t offset, std::size_t length) const {

@@ -13,6 +13,14 @@
 
 namespace corvalis::pe {
 
+// The little-endian number in `bytes`.
+template <typename T>
+T littleEndian(std::span<const std::uint8_t, sizeof(T)> bytes) {
+  T value = 0;
+  for (std::size_t i = sizeof(T); i-- > 0;) value = static_cast<T>((value << 8) | bytes[i]);
+  return value;
+}
+
 class ByteSource {
  public:
   virtual ~ByteSource() = default;

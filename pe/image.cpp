@@ -5,48 +5,12 @@
 #include <set>
 
 #include "pe/ne_image.h"
+#include "pe/pe_format.h"
 
 namespace corvalis::pe {
 namespace {
 
-// A fixed-size structure read whole through one checked read; its fields are then decoded from the
-// copy. A field offset beyond the record is a bug of ours, not of the file, and reads as 0.
-template <std::size_t N>
-class Record {
- public:
-  // Reads the first `length` bytes (all by default); the rest of the record stays zero.
-  bool load(const ByteSource& source, std::uint64_t offset, std::size_t length = N) {
-    bytes_.fill(0);
-    return length <= N && source.read(offset, std::span(bytes_).first(length));
-  }
-  std::uint8_t u8(std::size_t at) const { return at < N ? bytes_[at] : 0; }
-  std::uint16_t u16(std::size_t at) const { return static_cast<std::uint16_t>(u8(at) | (u8(at + 1) << 8)); }
-  std::uint32_t u32(std::size_t at) const {
-    return static_cast<std::uint32_t>(u16(at)) | (static_cast<std::uint32_t>(u16(at + 2)) << 16);
-  }
-  std::uint64_t u64(std::size_t at) const {
-    return static_cast<std::uint64_t>(u32(at)) | (static_cast<std::uint64_t>(u32(at + 4)) << 32);
-  }
-  std::string text(std::size_t at, std::size_t length) const {
-    std::string out;
-    for (std::size_t i = at; i < at + length && i < N && bytes_[i] != 0; ++i)
-      out += static_cast<char>(bytes_[i]);
-    return out;
-  }
-
- private:
-  std::array<std::uint8_t, N> bytes_{};
-};
-
-constexpr std::size_t kDosHeaderSize = 0x40;
-constexpr std::size_t kFileHeaderSize = 20;
-constexpr std::size_t kSectionHeaderSize = 40;
-constexpr std::size_t kImportDescriptorSize = 20;
-constexpr std::size_t kDelayDescriptorSize = 32;
-constexpr std::size_t kExportDirectorySize = 40;
-constexpr std::size_t kResourceDirectorySize = 16;
-constexpr std::size_t kResourceEntrySize = 8;
-constexpr std::size_t kResourceDataEntrySize = 16;
+using namespace format;
 
 // Limits that no real image comes near; past them a table is taken as malformed rather than read on.
 constexpr std::size_t kMaxNameLength = 4096;
@@ -56,9 +20,59 @@ constexpr std::uint32_t kMaxExportEntries = 65536;  // ordinals are 16-bit
 constexpr std::uint32_t kMaxSections = 65535;
 
 std::optional<std::uint32_t> newHeaderOffset(const ByteSource& source) {
-  Record<kDosHeaderSize> dos;
-  if (!dos.load(source, 0) || dos.u16(0) != 0x5A4D) return std::nullopt;  // "MZ"
-  return dos.u32(0x3C);
+  Record<DosHeader> dos;
+  if (!dos.load(source, 0) || dos[DosHeader::magic] != kDosSignature) return std::nullopt;
+  return dos[DosHeader::newHeaderOffset];
+}
+
+// The RVA `offset` bytes past `rva`, computed so that it cannot wrap; nullopt past the 32-bit
+// address space, where no part of an image lies.
+std::optional<std::uint32_t> rvaPlus(std::uint64_t rva, std::uint64_t offset) {
+  if (offset > 0xFFFFFFFFu || rva + offset > 0xFFFFFFFFu) return std::nullopt;
+  return static_cast<std::uint32_t>(rva + offset);
+}
+
+// An address a table holds, less the bias that turns it into an RVA; nullopt when the difference is
+// no RVA at all (below the bias, or past the 32-bit address space).
+std::optional<std::uint32_t> rvaFrom(std::uint64_t address, std::uint64_t bias) {
+  if (address < bias) return std::nullopt;
+  return rvaPlus(0, address - bias);
+}
+
+// The fields of an optional header, PE32 or PE32+ as R says.
+template <typename R>
+void readOptionalHeader(const Record<R>& opt, Headers& h) {
+  h.linkerMajor = opt[R::majorLinkerVersion];
+  h.linkerMinor = opt[R::minorLinkerVersion];
+  h.sizeOfCode = opt[R::sizeOfCode];
+  h.sizeOfInitializedData = opt[R::sizeOfInitializedData];
+  h.sizeOfUninitializedData = opt[R::sizeOfUninitializedData];
+  h.entryPoint = opt[R::addressOfEntryPoint];
+  h.baseOfCode = opt[R::baseOfCode];
+  h.imageBase = opt[R::imageBase];
+  h.sectionAlignment = opt[R::sectionAlignment];
+  h.fileAlignment = opt[R::fileAlignment];
+  h.osMajor = opt[R::majorOperatingSystemVersion];
+  h.osMinor = opt[R::minorOperatingSystemVersion];
+  h.imageMajor = opt[R::majorImageVersion];
+  h.imageMinor = opt[R::minorImageVersion];
+  h.subsystemMajor = opt[R::majorSubsystemVersion];
+  h.subsystemMinor = opt[R::minorSubsystemVersion];
+  h.sizeOfImage = opt[R::sizeOfImage];
+  h.sizeOfHeaders = opt[R::sizeOfHeaders];
+  h.checkSum = opt[R::checkSum];
+  h.subsystem = opt[R::subsystem];
+  h.dllCharacteristics = opt[R::dllCharacteristics];
+  h.numberOfRvaAndSizes = opt[R::numberOfRvaAndSizes];
+}
+
+// Reads the fixed part of the optional header at `at`; false when the file ends inside it.
+template <typename R>
+bool loadOptionalHeader(const ByteSource& source, std::uint64_t at, Headers& h) {
+  Record<R> opt;
+  if (!opt.load(source, at)) return false;
+  readOptionalHeader(opt, h);
+  return true;
 }
 
 }  // namespace
@@ -82,14 +96,13 @@ std::string_view errorText(Error error) {
 }
 
 Format detectFormat(const ByteSource& source) {
-  if (source.u16(0) != std::uint16_t{0x5A4D}) return Format::NotExecutable;
+  if (fieldAt(source, 0, DosHeader::magic) != kDosSignature) return Format::NotExecutable;
   const auto lfanew = newHeaderOffset(source);
   if (!lfanew) return Format::Dos;
-  const auto signature = source.u32(*lfanew);
-  if (signature == std::uint32_t{0x00004550}) return Format::Pe;  // "PE\0\0"
+  if (source.u32(*lfanew) == kPeSignature) return Format::Pe;
   const auto word = source.u16(*lfanew);
-  if (word == std::uint16_t{0x454E}) return Format::Ne;                                   // "NE"
-  if (word == std::uint16_t{0x454C} || word == std::uint16_t{0x584C}) return Format::Le;  // "LE", "LX"
+  if (word == kNeSignature) return Format::Ne;
+  if (word == kLeSignature || word == kLxSignature) return Format::Le;
   return Format::Dos;
 }
 
@@ -97,65 +110,47 @@ Result<Image> Image::open(const ByteSource& source) {
   Image image(source);
   Headers& h = image.headers_;
   const auto lfanew = newHeaderOffset(source);
-  if (!lfanew || source.u32(*lfanew) != std::uint32_t{0x00004550}) return Error::NotPe;
+  if (!lfanew || source.u32(*lfanew) != kPeSignature) return Error::NotPe;
   h.newHeaderOffset = *lfanew;
 
-  Record<kFileHeaderSize> file;
-  if (!file.load(source, std::uint64_t{*lfanew} + 4)) return Error::NotPe;
-  h.machine = file.u16(0);
-  h.numberOfSections = file.u16(2);
-  h.timeDateStamp = file.u32(4);
-  h.pointerToSymbolTable = file.u32(8);
-  h.numberOfSymbols = file.u32(12);
-  h.sizeOfOptionalHeader = file.u16(16);
-  h.characteristics = file.u16(18);
+  Record<FileHeader> file;
+  const std::uint64_t fileHeaderAt = std::uint64_t{*lfanew} + sizeof(kPeSignature);
+  if (!file.load(source, fileHeaderAt)) return Error::NotPe;
+  h.machine = file[FileHeader::machine];
+  h.numberOfSections = file[FileHeader::numberOfSections];
+  h.timeDateStamp = file[FileHeader::timeDateStamp];
+  h.pointerToSymbolTable = file[FileHeader::pointerToSymbolTable];
+  h.numberOfSymbols = file[FileHeader::numberOfSymbols];
+  h.sizeOfOptionalHeader = file[FileHeader::sizeOfOptionalHeader];
+  h.characteristics = file[FileHeader::characteristics];
 
   // The loader reads the optional header at its fixed layout whatever SizeOfOptionalHeader says;
   // that size only tells where the section table begins.
-  const std::uint64_t optionalAt = std::uint64_t{*lfanew} + 4 + kFileHeaderSize;
-  const auto magic = source.u16(optionalAt);
-  if (magic != std::uint16_t{0x10B} && magic != std::uint16_t{0x20B}) return Error::NotPe;
+  const std::uint64_t optionalAt = fileHeaderAt + FileHeader::kSize;
+  const auto magic = fieldAt(source, optionalAt, OptionalHeader32::magic);
+  if (magic != kPe32Magic && magic != kPe32PlusMagic) return Error::NotPe;
   h.magic = *magic;
   const bool plus = h.pe32Plus();
-  Record<112> opt;  // the fixed part of PE32+; PE32's is 96 bytes
-  const std::size_t fixedSize = plus ? 112 : 96;
-  if (!opt.load(source, optionalAt, fixedSize)) return Error::Truncated;
-  h.linkerMajor = opt.u8(2);
-  h.linkerMinor = opt.u8(3);
-  h.sizeOfCode = opt.u32(4);
-  h.sizeOfInitializedData = opt.u32(8);
-  h.sizeOfUninitializedData = opt.u32(12);
-  h.entryPoint = opt.u32(16);
-  h.baseOfCode = opt.u32(20);
-  h.imageBase = plus ? opt.u64(24) : opt.u32(28);
-  h.sectionAlignment = opt.u32(32);
-  h.fileAlignment = opt.u32(36);
-  h.osMajor = opt.u16(40);
-  h.osMinor = opt.u16(42);
-  h.imageMajor = opt.u16(44);
-  h.imageMinor = opt.u16(46);
-  h.subsystemMajor = opt.u16(48);
-  h.subsystemMinor = opt.u16(50);
-  h.sizeOfImage = opt.u32(56);
-  h.sizeOfHeaders = opt.u32(60);
-  h.checkSum = opt.u32(64);
-  h.subsystem = opt.u16(68);
-  h.dllCharacteristics = opt.u16(70);
-  h.numberOfRvaAndSizes = opt.u32(plus ? 108 : 92);
+  const bool loaded = plus ? loadOptionalHeader<OptionalHeader64>(source, optionalAt, h)
+                           : loadOptionalHeader<OptionalHeader32>(source, optionalAt, h);
+  if (!loaded) return Error::Truncated;
+  const std::size_t fixedSize = plus ? OptionalHeader64::kSize : OptionalHeader32::kSize;
   const std::size_t directoryCount = std::min<std::size_t>(h.numberOfRvaAndSizes, kDirectoryCount);
   for (std::size_t i = 0; i < directoryCount; ++i) {
-    Record<8> entry;
-    if (!entry.load(source, optionalAt + fixedSize + i * 8)) return Error::Truncated;
-    h.directories[i] = {entry.u32(0), entry.u32(4)};
+    Record<DataDirectoryEntry> entry;
+    if (!entry.load(source, optionalAt + fixedSize + i * DataDirectoryEntry::kSize)) return Error::Truncated;
+    h.directories[i] = {entry[DataDirectoryEntry::virtualAddress], entry[DataDirectoryEntry::size]};
   }
 
   if (h.numberOfSections > kMaxSections) return Error::Malformed;
   const std::uint64_t sectionsAt = optionalAt + h.sizeOfOptionalHeader;
   image.sections_.reserve(h.numberOfSections);
   for (std::size_t i = 0; i < h.numberOfSections; ++i) {
-    Record<kSectionHeaderSize> s;
-    if (!s.load(source, sectionsAt + i * kSectionHeaderSize)) return Error::Truncated;
-    image.sections_.push_back(Section{s.text(0, 8), s.u32(8), s.u32(12), s.u32(16), s.u32(20), s.u32(36)});
+    Record<SectionHeader> s;
+    if (!s.load(source, sectionsAt + i * SectionHeader::kSize)) return Error::Truncated;
+    image.sections_.push_back(Section{s[SectionHeader::name], s[SectionHeader::virtualSize],
+                                      s[SectionHeader::virtualAddress], s[SectionHeader::sizeOfRawData],
+                                      s[SectionHeader::pointerToRawData], s[SectionHeader::characteristics]});
   }
   return image;
 }
@@ -192,46 +187,59 @@ ImportTable Image::readImports(bool delayed) const {
   ImportTable table;
   const DataDirectory& dir = headers_.directory(delayed ? Directory::DelayImport : Directory::Import);
   if (dir.rva == 0) return table;
-  const std::size_t descriptorSize = delayed ? kDelayDescriptorSize : kImportDescriptorSize;
+  const std::size_t descriptorSize = delayed ? DelayImportDescriptor::kSize : ImportDescriptor::kSize;
 
   // The directory size is not to be trusted (linkers disagree on whether the terminator counts): the
   // table ends at its terminating descriptor.
   for (std::size_t i = 0;; ++i) {
-    const auto at = fileOffset(static_cast<std::uint32_t>(dir.rva + i * descriptorSize),
-                               static_cast<std::uint32_t>(descriptorSize));
-    Record<kDelayDescriptorSize> d;
-    if (i == kMaxImportedModules || !at || !d.load(*source_, *at, descriptorSize)) {
+    const auto descriptorRva = rvaPlus(dir.rva, std::uint64_t{i} * descriptorSize);
+    const auto at =
+        descriptorRva ? fileOffset(*descriptorRva, static_cast<std::uint32_t>(descriptorSize)) : std::nullopt;
+    if (i == kMaxImportedModules || !at) {
       table.error = Error::Malformed;
       return table;
     }
 
     ImportedModule module;
-    std::uint32_t nameRva = 0, lookupRva = 0;
+    std::optional<std::uint32_t> nameRva, lookupRva;
     std::uint64_t addressBias = 0;  // what turns the table's entries into RVAs
     if (delayed) {
-      if (d.u32(4) == 0) return table;
+      Record<DelayImportDescriptor> d;
+      if (!d.load(*source_, *at)) {
+        table.error = Error::Malformed;
+        return table;
+      }
+      const std::uint32_t dllName = d[DelayImportDescriptor::dllName];
+      const std::uint32_t nameTable = d[DelayImportDescriptor::importNameTable];
+      if (dllName == 0) return table;
       // Visual C++ 6 wrote addresses instead of RVAs; attribute bit 0 marks the RVA form.
-      if ((d.u32(0) & 1) == 0) addressBias = headers_.imageBase;
-      nameRva = static_cast<std::uint32_t>(d.u32(4) - addressBias);
-      lookupRva = d.u32(16) == 0 ? 0 : static_cast<std::uint32_t>(d.u32(16) - addressBias);
-      module.timeDateStamp = d.u32(28);
+      if ((d[DelayImportDescriptor::attributes] & kDelayAttributeRvas) == 0) addressBias = headers_.imageBase;
+      nameRva = rvaFrom(dllName, addressBias);
+      lookupRva = nameTable == 0 ? 0 : rvaFrom(nameTable, addressBias);
+      module.timeDateStamp = d[DelayImportDescriptor::timeDateStamp];
     } else {
-      const std::uint32_t originalFirstThunk = d.u32(0), firstThunk = d.u32(16);
-      nameRva = d.u32(12);
+      Record<ImportDescriptor> d;
+      if (!d.load(*source_, *at)) {
+        table.error = Error::Malformed;
+        return table;
+      }
+      const std::uint32_t originalFirstThunk = d[ImportDescriptor::originalFirstThunk];
+      const std::uint32_t firstThunk = d[ImportDescriptor::firstThunk];
+      nameRva = d[ImportDescriptor::name];
       // The loader stops at the first descriptor without a name or without an address table.
-      if (nameRva == 0 || firstThunk == 0) return table;
-      module.timeDateStamp = d.u32(4);
-      module.forwarderChain = d.u32(8);
+      if (nameRva == 0u || firstThunk == 0) return table;
+      module.timeDateStamp = d[ImportDescriptor::timeDateStamp];
+      module.forwarderChain = d[ImportDescriptor::forwarderChain];
       // Old Borland linkers leave the lookup table out; the address table holds the same entries then.
       lookupRva = originalFirstThunk != 0 ? originalFirstThunk : firstThunk;
     }
-    const auto name = stringAt(nameRva, kMaxNameLength);
-    if (!name) {
+    const auto name = nameRva ? stringAt(*nameRva, kMaxNameLength) : std::nullopt;
+    if (!name || !lookupRva) {
       table.error = Error::Malformed;
       return table;
     }
     module.name = *name;
-    table.error = readLookupTable(lookupRva, addressBias, module.functions);
+    table.error = readLookupTable(*lookupRva, addressBias, module.functions);
     table.modules.push_back(std::move(module));
     if (table.error != Error::None) return table;
   }
@@ -243,7 +251,8 @@ Error Image::readLookupTable(std::uint32_t rva, std::uint64_t addressBias,
   const std::uint32_t entrySize = plus ? 8 : 4;
   const std::uint64_t ordinalFlag = plus ? (std::uint64_t{1} << 63) : (std::uint64_t{1} << 31);
   for (std::size_t t = 0; rva != 0; ++t) {
-    const auto at = fileOffset(static_cast<std::uint32_t>(rva + t * entrySize), entrySize);
+    const auto entryRva = rvaPlus(rva, std::uint64_t{t} * entrySize);
+    const auto at = entryRva ? fileOffset(*entryRva, entrySize) : std::nullopt;
     if (t == kMaxThunksPerModule || !at) return Error::Malformed;
     const std::uint64_t entry = plus ? source_->u64(*at).value_or(0) : source_->u32(*at).value_or(0);
     if (entry == 0) return Error::None;
@@ -251,10 +260,11 @@ Error Image::readLookupTable(std::uint32_t rva, std::uint64_t addressBias,
     if ((entry & ordinalFlag) != 0) {
       function.ordinal = static_cast<std::uint16_t>(entry & 0xFFFF);
     } else {
-      const auto hintRva = static_cast<std::uint32_t>(entry - addressBias);
-      const auto hintAt = fileOffset(hintRva, 2);
-      const auto hint = hintAt ? source_->u16(*hintAt) : std::nullopt;
-      const auto functionName = stringAt(hintRva + 2, kMaxNameLength);
+      const auto hintRva = rvaFrom(entry, addressBias);
+      const auto textRva = hintRva ? rvaPlus(*hintRva, kHintNameTextOffset) : std::nullopt;
+      const auto hintAt = textRva ? fileOffset(*hintRva, HintName::kSize) : std::nullopt;
+      const auto hint = hintAt ? fieldAt(*source_, *hintAt, HintName::hint) : std::nullopt;
+      const auto functionName = hint ? stringAt(*textRva, kMaxNameLength) : std::nullopt;
       if (!hint || !functionName) return Error::Malformed;
       function.hint = *hint;
       function.name = *functionName;
@@ -269,21 +279,24 @@ ExportTable Image::exports() const {
   const DataDirectory& dir = headers_.directory(Directory::Export);
   if (dir.rva == 0) return table;
   table.present = true;
-  Record<kExportDirectorySize> e;
-  const auto at = fileOffset(dir.rva, kExportDirectorySize);
+  Record<ExportDirectory> e;
+  const auto at = fileOffset(dir.rva, ExportDirectory::kSize);
   if (!at || !e.load(*source_, *at)) {
     table.error = Error::Malformed;
     return table;
   }
-  table.characteristics = e.u32(0);
-  table.timeDateStamp = e.u32(4);
-  table.majorVersion = e.u16(8);
-  table.minorVersion = e.u16(10);
-  if (e.u32(12) != 0) table.moduleName = stringAt(e.u32(12), kMaxNameLength).value_or("");
-  table.ordinalBase = e.u32(16);
-  table.numberOfFunctions = e.u32(20);
-  table.numberOfNames = e.u32(24);
-  const std::uint32_t functionsRva = e.u32(28), namesRva = e.u32(32), ordinalsRva = e.u32(36);
+  table.characteristics = e[ExportDirectory::characteristics];
+  table.timeDateStamp = e[ExportDirectory::timeDateStamp];
+  table.majorVersion = e[ExportDirectory::majorVersion];
+  table.minorVersion = e[ExportDirectory::minorVersion];
+  if (const std::uint32_t nameRva = e[ExportDirectory::name]; nameRva != 0)
+    table.moduleName = stringAt(nameRva, kMaxNameLength).value_or("");
+  table.ordinalBase = e[ExportDirectory::base];
+  table.numberOfFunctions = e[ExportDirectory::numberOfFunctions];
+  table.numberOfNames = e[ExportDirectory::numberOfNames];
+  const std::uint32_t functionsRva = e[ExportDirectory::addressOfFunctions];
+  const std::uint32_t namesRva = e[ExportDirectory::addressOfNames];
+  const std::uint32_t ordinalsRva = e[ExportDirectory::addressOfNameOrdinals];
 
   const std::uint32_t functionCount = std::min(table.numberOfFunctions, kMaxExportEntries);
   const std::uint32_t nameCount = std::min(table.numberOfNames, kMaxExportEntries);
@@ -295,13 +308,14 @@ ExportTable Image::exports() const {
   const auto readArray = [&](std::uint32_t rva, std::uint32_t count,
                              std::uint32_t width) -> std::optional<std::string> {
     if (count == 0) return std::string();
-    const auto offset = fileOffset(rva, count * width);
+    const std::uint64_t length = std::uint64_t{count} * width;  // at most 65536 * 4
+    const auto offset = fileOffset(rva, static_cast<std::uint32_t>(length));
     if (!offset) return std::nullopt;
-    return source_->bytes(*offset, std::size_t{count} * width);
+    return source_->bytes(*offset, static_cast<std::size_t>(length));
   };
-  const auto functions = readArray(functionsRva, functionCount, 4);
-  const auto names = readArray(namesRva, nameCount, 4);
-  const auto ordinals = readArray(ordinalsRva, nameCount, 2);
+  const auto functions = readArray(functionsRva, functionCount, kExportAddressSize);
+  const auto names = readArray(namesRva, nameCount, kExportNamePointerSize);
+  const auto ordinals = readArray(ordinalsRva, nameCount, kExportOrdinalSize);
   if (!functions || !names || !ordinals) {
     table.error = Error::Malformed;
     return table;
@@ -310,7 +324,7 @@ ExportTable Image::exports() const {
   const auto entryFor = [&](std::uint32_t index) {
     ExportedFunction f;
     f.ordinal = table.ordinalBase + index;
-    f.rva = functionTable.u32(std::uint64_t{index} * 4).value_or(0);
+    f.rva = functionTable.u32(std::uint64_t{index} * kExportAddressSize).value_or(0);
     // An address inside the export directory is not code but the text "DLL.Function".
     if (f.rva >= dir.rva && f.rva < std::uint64_t{dir.rva} + dir.size)
       f.forwarder = stringAt(f.rva, kMaxNameLength).value_or("");
@@ -319,8 +333,9 @@ ExportTable Image::exports() const {
 
   std::vector<bool> named(functionCount, false);
   for (std::uint32_t j = 0; j < nameCount; ++j) {
-    const std::uint16_t index = ordinalTable.u16(std::uint64_t{j} * 2).value_or(0);
-    const auto name = stringAt(nameTable.u32(std::uint64_t{j} * 4).value_or(0), kMaxNameLength);
+    const std::uint16_t index = ordinalTable.u16(std::uint64_t{j} * kExportOrdinalSize).value_or(0);
+    const auto name =
+        stringAt(nameTable.u32(std::uint64_t{j} * kExportNamePointerSize).value_or(0), kMaxNameLength);
     if (index >= functionCount || !name) {
       table.error = Error::Malformed;
       continue;
@@ -354,20 +369,28 @@ std::optional<ResourceData> Image::findResource(std::uint16_t type, std::optiona
                                                 std::optional<std::uint16_t> language) const {
   const DataDirectory& dir = headers_.directory(Directory::Resource);
   if (dir.rva == 0) return std::nullopt;
+  // The file offset of a record `offset` bytes into the resources.
+  const auto recordAt = [&](std::uint64_t offset, std::uint32_t size) -> std::optional<std::uint64_t> {
+    const auto rva = rvaPlus(dir.rva, offset);
+    return rva ? fileOffset(*rva, size) : std::nullopt;
+  };
   const auto entriesAt = [&](std::uint32_t offset) -> std::vector<ResourceEntry> {
     std::vector<ResourceEntry> entries;
-    const auto at = fileOffset(dir.rva + offset, kResourceDirectorySize);
-    Record<kResourceDirectorySize> d;
+    const auto at = recordAt(offset, ResourceDirectory::kSize);
+    Record<ResourceDirectory> d;
     if (!at || !d.load(*source_, *at)) return entries;
-    const std::uint32_t count = std::uint32_t{d.u16(12)} + d.u16(14);
+    const std::uint32_t count =
+        std::uint32_t{d[ResourceDirectory::numberOfNamedEntries]} + d[ResourceDirectory::numberOfIdEntries];
     for (std::uint32_t i = 0; i < count; ++i) {
-      Record<kResourceEntrySize> e;
-      const auto entryAt = fileOffset(
-          static_cast<std::uint32_t>(dir.rva + offset + kResourceDirectorySize + i * kResourceEntrySize),
-          kResourceEntrySize);
+      Record<ResourceDirectoryEntry> e;
+      const auto entryAt = recordAt(
+          std::uint64_t{offset} + ResourceDirectory::kSize + std::uint64_t{i} * ResourceDirectoryEntry::kSize,
+          ResourceDirectoryEntry::kSize);
       if (!entryAt || !e.load(*source_, *entryAt)) break;
-      entries.push_back({(e.u32(0) & 0x80000000u) != 0, e.u32(0) & 0x7FFFFFFFu, (e.u32(4) & 0x80000000u) != 0,
-                         e.u32(4) & 0x7FFFFFFFu});
+      const std::uint32_t name = e[ResourceDirectoryEntry::nameOrId];
+      const std::uint32_t target = e[ResourceDirectoryEntry::offsetToData];
+      entries.push_back({(name & kResourceHighBit) != 0, name & ~kResourceHighBit,
+                         (target & kResourceHighBit) != 0, target & ~kResourceHighBit});
     }
     return entries;
   };
@@ -394,15 +417,15 @@ std::optional<ResourceData> Image::findResource(std::uint16_t type, std::optiona
   if (!leaf) leaf = numbered(languages, std::nullopt, false);
   if (!leaf) return std::nullopt;
 
-  Record<kResourceDataEntrySize> data;
-  const auto dataAt = fileOffset(dir.rva + leaf->offset, kResourceDataEntrySize);
+  Record<ResourceDataEntry> data;
+  const auto dataAt = recordAt(leaf->offset, ResourceDataEntry::kSize);
   if (!dataAt || !data.load(*source_, *dataAt)) return std::nullopt;
   return ResourceData{type,
                       static_cast<std::uint16_t>(idEntry->id),
                       static_cast<std::uint16_t>(leaf->id),
-                      data.u32(0),
-                      data.u32(4),
-                      data.u32(8)};
+                      data[ResourceDataEntry::dataRva],
+                      data[ResourceDataEntry::size],
+                      data[ResourceDataEntry::codePage]};
 }
 
 Result<std::string> Image::readResource(const ResourceData& resource, std::size_t maxSize) const {

@@ -6,9 +6,12 @@
 #include "codepage/codepage.h"
 #include "pe/byte_source.h"
 #include "pe/utf16.h"
+#include "pe/version_format.h"
 
 namespace corvalis::pe {
 namespace {
+
+using namespace format;
 
 constexpr std::string_view kRootKey = "VS_VERSION_INFO";
 constexpr int kMaxDepth = 8;  // root, StringFileInfo, table, string: anything deeper is not a version block
@@ -33,9 +36,12 @@ class TreeReader {
   // The block at `offset`, bounded by `end`; `length` receives its declared length.
   std::optional<Block> read(std::uint64_t offset, std::uint64_t end, int depth, Place place,
                             std::uint64_t& length) const {
-    const std::uint64_t header = wide_ ? 6 : 4;
-    const auto wLength = source_.u16(offset);
-    const auto wValueLength = source_.u16(offset + 2);
+    const std::uint64_t header = wide_ ? VersionBlockHeader::kSize : VersionBlockHeader16::kSize;
+    // Both layouts start with the same two lengths.
+    static_assert(VersionBlockHeader::length.kOffset == VersionBlockHeader16::length.kOffset &&
+                  VersionBlockHeader::valueLength.kOffset == VersionBlockHeader16::valueLength.kOffset);
+    const auto wLength = fieldAt(source_, offset, VersionBlockHeader::length);
+    const auto wValueLength = fieldAt(source_, offset, VersionBlockHeader::valueLength);
     if (!wLength || !wValueLength || *wLength < header || offset + header > end) return std::nullopt;
     length = *wLength;
     // A block may claim more than its parent holds; it ends where the parent does then.
@@ -57,7 +63,8 @@ class TreeReader {
     }
     // The strings of a string table are text whatever their type word says (some tools write 0);
     // the 16-bit layout has no type word at all.
-    block.text = place == Place::String || (wide_ && source_.u16(offset + 4) == std::uint16_t{1});
+    block.text =
+        place == Place::String || (wide_ && fieldAt(source_, offset, VersionBlockHeader::type) == kTextType);
     const std::uint64_t valueStart = align4(at);
     const std::uint64_t unit = block.text && wide_ ? 2 : 1;
     const std::uint64_t valueEnd = std::min(blockEnd, valueStart + *wValueLength * unit);
@@ -123,7 +130,7 @@ class TreeWriter {
     // A text's value length counts characters with the terminator (each Windows-1252 character is
     // one UTF-16 unit); a binary value's counts bytes.
     put16(static_cast<std::uint16_t>(text ? (value.empty() ? 0 : value.size() + 1) : value.size()));
-    if (wide_) put16(text ? 1 : 0);
+    if (wide_) put16(text ? kTextType : kBinaryType);
     putText(key);
     if (!value.empty()) {
       pad();
@@ -195,23 +202,23 @@ std::string FixedFileInfo::encode() const {
 }
 
 std::optional<FixedFileInfo> FixedFileInfo::decode(std::string_view bytes) {
-  if (bytes.size() < kSize) return std::nullopt;
-  const MemorySource source(bytes);
+  static_assert(kSize == FixedFileInfoRecord::kSize);
+  Record<FixedFileInfoRecord> r;
+  if (bytes.size() < kSize || !r.load(MemorySource(bytes), 0)) return std::nullopt;
   FixedFileInfo f;
-  std::uint32_t* fields[] = {&f.signature,
-                             &f.structVersion,
-                             &f.fileVersionMS,
-                             &f.fileVersionLS,
-                             &f.productVersionMS,
-                             &f.productVersionLS,
-                             &f.flagsMask,
-                             &f.flags,
-                             &f.os,
-                             &f.type,
-                             &f.subtype,
-                             &f.dateMS,
-                             &f.dateLS};
-  for (std::size_t i = 0; i < std::size(fields); ++i) *fields[i] = source.u32(i * 4).value_or(0);
+  f.signature = r[FixedFileInfoRecord::signature];
+  f.structVersion = r[FixedFileInfoRecord::structVersion];
+  f.fileVersionMS = r[FixedFileInfoRecord::fileVersionMS];
+  f.fileVersionLS = r[FixedFileInfoRecord::fileVersionLS];
+  f.productVersionMS = r[FixedFileInfoRecord::productVersionMS];
+  f.productVersionLS = r[FixedFileInfoRecord::productVersionLS];
+  f.flagsMask = r[FixedFileInfoRecord::fileFlagsMask];
+  f.flags = r[FixedFileInfoRecord::fileFlags];
+  f.os = r[FixedFileInfoRecord::fileOs];
+  f.type = r[FixedFileInfoRecord::fileType];
+  f.subtype = r[FixedFileInfoRecord::fileSubtype];
+  f.dateMS = r[FixedFileInfoRecord::fileDateMS];
+  f.dateLS = r[FixedFileInfoRecord::fileDateLS];
   return f;
 }
 
@@ -239,8 +246,13 @@ std::optional<VersionInfo> parseVersionInfo(std::string_view block) {
       for (const Block& var : child.children) {
         if (!codepage::ansiEqualNoCase(var.key, "Translation")) continue;
         const MemorySource words(var.value);
-        for (std::uint64_t at = 0; at + 4 <= var.value.size(); at += 4)
-          info.translations->push_back({*words.u16(at), *words.u16(at + 2)});
+        for (std::uint64_t at = 0; at + TranslationEntry::kSize <= var.value.size();
+             at += TranslationEntry::kSize) {
+          Record<TranslationEntry> entry;
+          if (!entry.load(words, at)) break;
+          info.translations->push_back(
+              {entry[TranslationEntry::language], entry[TranslationEntry::codePage]});
+        }
       }
     }
   }

@@ -3,14 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
 #include "codepage/codepage.h"
+#include "platform/host_file.h"
 
 namespace corvalis::platform {
 namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -38,30 +39,39 @@ bool splitIniLine(std::string_view line, std::string& key, std::string& value) {
   return true;
 }
 
-IniDocument IniDocument::parse(std::string_view text) {
+IniDocument IniDocument::parse(std::string_view bytes) {
   IniDocument doc;
+  std::string decoded;
+  std::string_view text = bytes;
+  if (bytes.starts_with(kUtf8Mark)) {
+    doc.encoding_ = IniEncoding::Utf8;
+    decoded = utf8ToAnsi(bytes.substr(kUtf8Mark.size()));
+    text = decoded;
+  } else if (bytes.starts_with(kUtf16LeMark) || bytes.starts_with(kUtf16BeMark)) {
+    const bool bigEndian = bytes.starts_with(kUtf16BeMark);
+    doc.encoding_ = bigEndian ? IniEncoding::Utf16Be : IniEncoding::Utf16Le;
+    decoded = utf16ToAnsi(bytes.substr(2), bigEndian);
+    text = decoded;
+  }
   std::size_t start = 0;
   while (start < text.size()) {
-    auto end = text.find('\n', start);
+    auto end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
-    auto line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    doc.lines_.emplace_back(line);
+    doc.lines_.emplace_back(text.substr(start, end - start));
     start = end + 1;
+    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
   }
   return doc;
 }
 
-bool IniDocument::load(const std::filesystem::path& file, IniDocument& out) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
-    out = IniDocument{};
-    return true;
+bool IniDocument::load(const std::filesystem::path& file, IniDocument& out, std::string* error) {
+  std::string bytes, why;
+  const HostRead read = readHostFile(file, bytes, why);
+  if (read == HostRead::Failed) {
+    if (error) *error = why;
+    return false;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  out = parse(text);
+  out = parse(bytes);
   return true;
 }
 
@@ -164,8 +174,22 @@ std::string IniDocument::text() const {
   return out;
 }
 
+std::string IniDocument::fileBytes() const {
+  switch (encoding_) {
+    case IniEncoding::Utf8:
+      return std::string(kUtf8Mark) + ansiToUtf8(text());
+    case IniEncoding::Utf16Le:
+      return std::string(kUtf16LeMark) + ansiToUtf16(text(), false);
+    case IniEncoding::Utf16Be:
+      return std::string(kUtf16BeMark) + ansiToUtf16(text(), true);
+    case IniEncoding::Ansi:
+      break;
+  }
+  return text();
+}
+
 bool IniDocument::save(const std::filesystem::path& file) const {
-  const std::string data = text();
+  const std::string data = fileBytes();
   auto tmp = file;
   tmp += ".tmp~";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -111,10 +111,7 @@ std::optional<Machine> Machine::load(const fs::path& folder, std::string& error)
     return std::nullopt;
   }
   IniDocument doc;
-  if (!IniDocument::load(ini, doc)) {
-    error = ini.string() + ": cannot be read";
-    return std::nullopt;
-  }
+  if (!IniDocument::load(ini, doc, &error)) return std::nullopt;
   auto fail = [&](int line, const std::string& what) {
     error = ini.string() + ":" + std::to_string(line) + ": " + what;
     return std::nullopt;

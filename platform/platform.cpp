@@ -8,7 +8,8 @@ std::unique_ptr<Platform> Platform::open(const std::filesystem::path& machineFol
   auto machine = Machine::load(machineFolder, error);
   if (!machine) return nullptr;
   std::unique_ptr<Platform> platform(new Platform(std::move(*machine)));
-  platform->processes_ = ProcessTable::load(platform->machine_.processesPath());
+  platform->processes_ = ProcessTable::load(platform->machine_.processesPath(), &error);
+  if (!error.empty()) return nullptr;
   if (registryUse == RegistryUse::Open) {
     platform->registry_ =
         Registry::open(platform->machine_.registryPath(), platform->machine_.description().user, error);

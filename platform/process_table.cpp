@@ -1,9 +1,9 @@
 #include "platform/process_table.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "codepage/codepage.h"
+#include "platform/host_file.h"
 
 namespace corvalis::platform {
 namespace {
@@ -85,12 +85,13 @@ ProcessTable ProcessTable::parse(std::string_view text) {
   return table;
 }
 
-ProcessTable ProcessTable::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str());
+ProcessTable ProcessTable::load(const std::filesystem::path& file, std::string* error) {
+  std::string text, why;
+  if (readHostFile(file, text, why) == HostRead::Failed) {
+    if (error) *error = why;
+    return {};
+  }
+  return parse(text);
 }
 
 const MachineProcess* ProcessTable::find(std::uint32_t id) const {

@@ -26,8 +26,9 @@ struct MachineProcess {
 
 class ProcessTable {
  public:
-  // Reads processes.txt; a missing file is an empty table. Malformed lines are skipped.
-  static ProcessTable load(const std::filesystem::path& file);
+  // Reads processes.txt; a missing file is an empty table. Malformed lines are skipped. Something
+  // there that is not a readable file is an empty table too, with `error` (when given) naming it.
+  static ProcessTable load(const std::filesystem::path& file, std::string* error = nullptr);
   static ProcessTable parse(std::string_view text);
 
   const std::vector<MachineProcess>& processes() const { return processes_; }

@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
 #include <map>
@@ -114,11 +115,19 @@ namespace {
 bool isPredefined(HKey key) { return rootName(key) != nullptr; }
 }  // namespace
 
+// The key behind an alias whose key a read-only store lacks: no row has it, so every look-up under
+// it finds nothing.
+constexpr KeyId kNoKey = -1;
+
 struct Registry::Impl {
   std::unique_ptr<Connection> db;
+  bool readOnly = false;          // the file or its folder cannot be written: reads only
   std::map<HKey, KeyId> handles;  // open handles and the predefined ones
   HKey nextHandle = 1;
   std::vector<KeyId> protectedKeys;  // the keys behind the predefined handles
+  // HKEY_LOCAL_MACHINE, HKEY_USERS and HKEY_DYN_DATA are no hive of their own but hold the hives:
+  // Windows keeps no values on them and refuses to set one (5).
+  std::vector<KeyId> hivelessRoots;
 
   // The key id behind a handle; nullopt for a handle that is not open.
   std::optional<KeyId> idOf(HKey key) const {
@@ -269,6 +278,7 @@ struct Registry::Impl {
   WinError remove(HKey key, std::string_view subKey, bool leafOnly) {
     const auto from = idOf(key);
     if (!from) return kErrorInvalidHandle;
+    if (readOnly) return kErrorAccessDenied;
     WriteTransaction tx(*db);
     if (!tx.begun()) return kErrorRegistryIoFailed;
     KeyId id = 0;
@@ -307,23 +317,42 @@ struct Registry::Impl {
     return true;
   }
 
-  // Resolves the predefined handles, creating the keys the aliases stand for when missing.
-  bool resolveRoots(const std::string& user) {
+  // Resolves the predefined handles, creating the keys the aliases stand for when missing. A store
+  // opened read-only creates nothing: an alias whose key is missing opens no key. Empty, or what failed.
+  std::string resolveRoots(const std::string& user) {
+    std::string failure;
     const auto root = [&](const char* name) {
       auto st = db->prepare("SELECT id FROM keys WHERE parent IS NULL AND name_fold = ?1");
-      return st.bindText(1, name).step() == SQLITE_ROW ? st.integer(0) : KeyId{0};
+      const int rc = st.bindText(1, name).step();
+      if (rc == SQLITE_ROW) return st.integer(0);
+      if (failure.empty())
+        failure = rc == SQLITE_DONE ? "the root key " + std::string(name) + " is missing" : db->message();
+      return KeyId{0};
     };
     const KeyId machine = root("HKEY_LOCAL_MACHINE");
     const KeyId users = root("HKEY_USERS");
     const KeyId dyn = root("HKEY_DYN_DATA");
-    if (machine == 0 || users == 0 || dyn == 0) return false;
-    WriteTransaction tx(*db);
-    if (!tx.begun()) return false;
+    if (!failure.empty()) return failure;
     KeyId classes = 0, currentUser = 0, currentConfig = 0;
-    if (walk(machine, kClassesPath, true, classes, nullptr) != kErrorSuccess ||
-        walk(users, user, true, currentUser, nullptr) != kErrorSuccess ||
-        walk(machine, kCurrentConfigPath, true, currentConfig, nullptr) != kErrorSuccess || !tx.commit())
-      return false;
+    if (readOnly) {
+      const auto alias = [&](KeyId from, std::string_view path) {
+        KeyId id = 0;
+        const WinError err = walk(from, path, false, id, nullptr);
+        if (err == kErrorSuccess) return id;
+        if (err != kErrorFileNotFound && failure.empty()) failure = db->message();
+        return kNoKey;
+      };
+      classes = alias(machine, kClassesPath);
+      currentUser = alias(users, user);
+      currentConfig = alias(machine, kCurrentConfigPath);
+      if (!failure.empty()) return failure;
+    } else {
+      WriteTransaction tx(*db);
+      if (!tx.begun() || walk(machine, kClassesPath, true, classes, nullptr) != kErrorSuccess ||
+          walk(users, user, true, currentUser, nullptr) != kErrorSuccess ||
+          walk(machine, kCurrentConfigPath, true, currentConfig, nullptr) != kErrorSuccess || !tx.commit())
+        return db->message();
+    }
     handles[kHKeyLocalMachine] = machine;
     handles[kHKeyUsers] = users;
     handles[kHKeyDynData] = dyn;
@@ -331,9 +360,37 @@ struct Registry::Impl {
     handles[kHKeyCurrentUser] = currentUser;
     handles[kHKeyCurrentConfig] = currentConfig;
     protectedKeys = {machine, users, dyn, classes, currentUser, currentConfig};
-    return true;
+    hivelessRoots = {machine, users, dyn};
+    return {};
   }
 };
+
+namespace {
+
+// True when the program may change the store: the file and the folder that holds it (where SQLite
+// keeps the write-ahead log) can be written.
+bool storeWritable(const std::filesystem::path& db, bool existed) {
+  const auto folder = db.has_parent_path() ? db.parent_path() : std::filesystem::path(".");
+  if (::access(folder.c_str(), W_OK) != 0) return false;
+  return !existed || ::access(db.c_str(), W_OK) == 0;
+}
+
+bool damagedResult(int rc) { return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB; }
+
+// Opens an existing store for reading only; a WAL store on a read-only folder whose WAL index is gone
+// is read as a file nobody changes (nobody can: its folder cannot take the log).
+std::unique_ptr<Connection> openForReading(const std::filesystem::path& db, std::string& error) {
+  for (const bool immutable : {false, true}) {
+    auto connection = Connection::openReadOnly(db, immutable, error);
+    if (!connection) return nullptr;
+    bool ok = false;
+    connection->queryInteger("PRAGMA application_id", ok);
+    if (ok || damagedResult(connection->lastResult()) || immutable) return connection;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 std::unique_ptr<Registry> Registry::open(const std::filesystem::path& db, std::string user,
                                          std::string& error) {
@@ -344,15 +401,25 @@ std::unique_ptr<Registry> Registry::open(const std::filesystem::path& db, std::s
       existed && std::filesystem::is_regular_file(db, ec) && std::filesystem::file_size(db, ec) == 0;
   const std::string where = db.string() + ": ";
   auto impl = std::make_unique<Impl>();
-  impl->db = Connection::open(db, !existed, error);
+  impl->readOnly = !storeWritable(db, existed);
+  if (impl->readOnly && (!existed || empty)) {
+    error = where + "the registry cannot be created: the machine's folder is read-only";
+    return nullptr;
+  }
+  impl->db = impl->readOnly ? openForReading(db, error) : Connection::open(db, !existed, error);
   if (!impl->db) {
     error = where + "the registry cannot be opened (" + error + ")";
     return nullptr;
   }
   impl->db->exec("PRAGMA busy_timeout = 10000");
+  const auto damaged = [&](const std::string& why) {
+    error = where + "the registry store is damaged (" + why + "); it was left as it is";
+    return nullptr;
+  };
   bool ok = false;
   const auto app = impl->db->queryInteger("PRAGMA application_id", ok);
   if (!ok) {
+    if (damagedResult(impl->db->lastResult())) return damaged(impl->db->message());
     error = where + "the registry cannot be opened (" + impl->db->message() + "); it was left as it is";
     return nullptr;
   }
@@ -367,6 +434,7 @@ std::unique_ptr<Registry> Registry::open(const std::filesystem::path& db, std::s
     }
   }
   const auto version = impl->db->queryInteger("PRAGMA user_version", ok);
+  if (!ok && damagedResult(impl->db->lastResult())) return damaged(impl->db->message());
   if (!ok || version > kSchemaVersion) {
     error = where + "the registry was written by a newer version of this program; it was left as it is";
     return nullptr;
@@ -374,20 +442,21 @@ std::unique_ptr<Registry> Registry::open(const std::filesystem::path& db, std::s
   // WAL lets readers and one writer work at once; NORMAL sync keeps every commit across a program crash.
   // Each checkpoint costs two disk flushes; checkpointing every 4096 pages (16 MB of log) instead of
   // SQLite's 1000 keeps a run of many small writes (a restore of all associations) from waiting on them.
-  if (!impl->db->exec("PRAGMA journal_mode = WAL") || !impl->db->exec("PRAGMA synchronous = NORMAL") ||
-      !impl->db->exec("PRAGMA wal_autocheckpoint = 4096")) {
+  if (!impl->readOnly &&
+      (!impl->db->exec("PRAGMA journal_mode = WAL") || !impl->db->exec("PRAGMA synchronous = NORMAL") ||
+       !impl->db->exec("PRAGMA wal_autocheckpoint = 4096"))) {
+    if (damagedResult(impl->db->lastResult())) return damaged(impl->db->message());
     error = where + "the registry cannot be opened (" + impl->db->message() + ")";
     return nullptr;
   }
   if (user.empty()) user = ".DEFAULT";
-  if (!impl->resolveRoots(user)) {
-    error = where + "the registry's root keys cannot be read (" + impl->db->message() + ")";
-    return nullptr;
-  }
+  if (const std::string failure = impl->resolveRoots(user); !failure.empty()) return damaged(failure);
   std::unique_ptr<Registry> reg(new Registry());
   reg->impl_ = std::move(impl);
   return reg;
 }
+
+bool Registry::readOnly() const { return impl_->readOnly; }
 
 Registry::~Registry() = default;
 
@@ -403,6 +472,16 @@ WinError Registry::openKey(HKey parent, std::string_view subKey, HKey& result) {
 WinError Registry::createKey(HKey parent, std::string_view subKey, HKey& result, bool* created) {
   const auto from = impl_->idOf(parent);
   if (!from) return kErrorInvalidHandle;
+  if (impl_->readOnly) {
+    // A key that exists opens as it would for reading; making one is denied.
+    if (created != nullptr) *created = false;
+    KeyId id = 0;
+    const WinError err = impl_->walk(*from, subKey, false, id, nullptr);
+    if (err == kErrorFileNotFound) return kErrorAccessDenied;
+    if (err != kErrorSuccess) return err;
+    result = isPredefined(parent) && id == *from ? parent : impl_->newHandle(id);
+    return kErrorSuccess;
+  }
   WriteTransaction tx(*impl_->db);
   if (!tx.begun()) return kErrorRegistryIoFailed;
   KeyId id = 0;
@@ -434,6 +513,9 @@ WinError Registry::queryValueSize(HKey key, std::string_view name, std::uint32_t
 WinError Registry::setValue(HKey key, std::string_view name, std::uint32_t type, std::string_view data) {
   const auto id = impl_->idOf(key);
   if (!id) return kErrorInvalidHandle;
+  if (impl_->readOnly) return kErrorAccessDenied;
+  for (const KeyId root : impl_->hivelessRoots)
+    if (*id == root) return kErrorAccessDenied;
   // One statement is one transaction: the value is written only while its key still exists, and an
   // overwritten value keeps its row (its place in the enumeration and the case of its name).
   auto st = impl_->db->prepare(
@@ -489,6 +571,7 @@ WinError Registry::deleteKey(HKey key, std::string_view subKey) {
 WinError Registry::deleteValue(HKey key, std::string_view name) {
   const auto id = impl_->idOf(key);
   if (!id) return kErrorInvalidHandle;
+  if (impl_->readOnly) return kErrorAccessDenied;
   auto st = impl_->db->prepare("DELETE FROM key_values WHERE key = ?1 AND name_fold = ?2");
   if (!st.bind(1, *id).bindText(2, fold(name)).run()) return kErrorRegistryIoFailed;
   return impl_->db->changes() == 0 ? impl_->missing(*id) : kErrorSuccess;

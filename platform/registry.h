@@ -63,8 +63,11 @@ class Registry {
  public:
   // Opens (creating when missing) the store; a file that exists but is not a registry store is an
   // error (never replaced). `user` names HKEY_CURRENT_USER's key under HKEY_USERS.
+  // A store whose file or folder cannot be written opens for reading: reads work, every change is
+  // denied (5), and keys are never created (a key that exists opens through createKey too).
   static std::unique_ptr<Registry> open(const std::filesystem::path& db, std::string user,
                                         std::string& error);
+  bool readOnly() const;
   ~Registry();
   Registry(const Registry&) = delete;
   Registry& operator=(const Registry&) = delete;

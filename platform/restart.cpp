@@ -140,7 +140,7 @@ void applyWininitRenames(Platform& platform, FileSystem& files, RestartReport& r
   }
   // Cleared: the section stays, its lines go, and every other line of the file is kept as it was.
   doc.clearSection("Rename");
-  note(report, files.writeFile(wininit, doc.text()), "Cleared [Rename] of " + wininit,
+  note(report, files.writeFile(wininit, doc.fileBytes()), "Cleared [Rename] of " + wininit,
        "Could not clear " + wininit);
 }
 

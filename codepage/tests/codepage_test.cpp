@@ -29,5 +29,20 @@ TEST(Codepage, CaseFoldingCoversLatinLetters) {
   EXPECT_LT(ansiCompareNoCase("abc", "ABD"), 0);
 }
 
+TEST(Codepage, Utf16ConvertsBothWaysInBothByteOrders) {
+  const std::string ansi = "A\xFC\x80";  // A, u with diaeresis, euro sign
+  EXPECT_EQ(ansiToUtf16(ansi, false), std::string("A\0\xFC\0\xAC\x20", 6));
+  EXPECT_EQ(ansiToUtf16(ansi, true), std::string("\0A\0\xFC\x20\xAC", 6));
+  for (const bool bigEndian : {false, true})
+    EXPECT_EQ(utf16ToAnsi(ansiToUtf16(ansi, bigEndian), bigEndian), ansi);
+  // A character beyond the code page, one beyond the first plane (a surrogate pair), an odd last byte.
+  EXPECT_EQ(utf16ToAnsi(std::string("\x3A\x04\x3D\xD8\x00\xDE"
+                                    "B\0"
+                                    "C",
+                                    9),
+                        false),
+            "??B");
+}
+
 }  // namespace
 }  // namespace corvalis::codepage

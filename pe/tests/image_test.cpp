@@ -7,6 +7,7 @@
 
 #include "pe/builder.h"
 #include "pe/ne_image.h"
+#include "pe/pe_format.h"
 
 namespace corvalis::pe {
 namespace {
@@ -234,6 +235,44 @@ TEST(ImageRobustness, SelfReferencingResourceDirectoryEnds) {
   patch32(bytes, rsrcAt + 16 + 4, 0x80000000u);  // the type entry points back at the root
   const Opened o(bytes);
   EXPECT_EQ(o.image->versionResource().error(), Error::Missing);
+}
+
+// Offsets are added in 64 bits: a subdirectory offset that runs past the 32-bit address space is
+// malformed, never taken for the low address it would wrap to.
+TEST(ImageRobustness, ResourceOffsetsPastTheAddressSpaceDoNotWrap) {
+  ImageSpec spec;
+  spec.resources = {{kResourceVersion, 1, 0, "x", 0}};
+  std::string bytes = buildImage(spec);
+  const MemorySource first(bytes);
+  const auto image = Image::open(first);
+  const Headers& h = image->headers();
+  ASSERT_EQ(image->sections().front().name, ".text");
+  ASSERT_EQ(image->sections().back().name, ".rsrc");
+  const Section rsrc = image->sections().back();
+  const std::uint32_t rsrcAt = rsrc.pointerToRawData;
+
+  // The code section's header becomes a second view of the resource section's data, high up at
+  // 0xF0000000, and the resource directory points there.
+  constexpr std::uint32_t kHigh = 0xF0000000u;
+  const std::uint64_t textHeader = h.newHeaderOffset + 4 + format::FileHeader::kSize + h.sizeOfOptionalHeader;
+  patch32(bytes, textHeader + format::SectionHeader::virtualSize.kOffset, rsrc.virtualSize);
+  patch32(bytes, textHeader + format::SectionHeader::virtualAddress.kOffset, kHigh);
+  patch32(bytes, textHeader + format::SectionHeader::sizeOfRawData.kOffset, rsrc.sizeOfRawData);
+  patch32(bytes, textHeader + format::SectionHeader::pointerToRawData.kOffset, rsrcAt);
+  const std::uint64_t resourceDirectory = h.newHeaderOffset + 4 + format::FileHeader::kSize +
+                                          format::OptionalHeader32::kSize +
+                                          static_cast<std::size_t>(Directory::Resource) * 8;
+  patch32(bytes, resourceDirectory, kHigh);
+  EXPECT_EQ(*Opened(bytes).image->versionResource(), "x");
+
+  // The type entry's subdirectory offset, moved on so that 0xF0000000 plus it passes 2^32 and would
+  // wrap to the same subdirectory in the low view.
+  const std::uint64_t typeEntryTarget = rsrcAt + format::ResourceDirectory::kSize + 4;
+  const std::uint32_t subdirectory = (static_cast<std::uint8_t>(bytes[typeEntryTarget]) |
+                                      (static_cast<std::uint8_t>(bytes[typeEntryTarget + 1]) << 8)) &
+                                     0x7FFF;
+  patch32(bytes, typeEntryTarget, 0x80000000u | (subdirectory + rsrc.virtualAddress + (0u - kHigh)));
+  EXPECT_EQ(Opened(bytes).image->versionResource().error(), Error::Missing);
 }
 
 TEST(ImageFiles, VersionResourceFromAFileOnDiskAndTheErrorsAround) {

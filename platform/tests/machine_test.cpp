@@ -66,6 +66,25 @@ TEST_F(MachineFile, ErrorsNameTheFileAndLine) {
   }
 }
 
+TEST_F(MachineFile, ADescriptionThatIsNoFileIsAnErrorNamingIt) {
+  fs::create_directories(dir_ / "machine.ini");
+  std::string error;
+  EXPECT_FALSE(Machine::load(dir_, error));
+  EXPECT_EQ(error, (dir_ / "machine.ini").string() + ": is a folder, not a file");
+}
+
+TEST_F(MachineFile, ADescriptionWithAByteOrderMarkOrOldLineEndsReads) {
+  for (const std::string text : {"\xEF\xBB\xBF[Windows]\r\nUser=Ann\r\n[Drives]\r\nC=fixed NTFS c\r\n",
+                                 "[Windows]\rUser=Ann\r[Drives]\rC=fixed NTFS c\r"}) {
+    write(text);
+    std::string error;
+    const auto m = Machine::load(dir_, error);
+    ASSERT_TRUE(m) << error;
+    EXPECT_EQ(m->description().user, "Ann");
+    EXPECT_NE(m->drive('C'), nullptr);
+  }
+}
+
 TEST_F(MachineFile, MissingDescriptionSaysHowToCreateOne) {
   std::string error;
   EXPECT_FALSE(Machine::load(dir_ / "none", error));

@@ -59,5 +59,15 @@ TEST(ProcessTable, SavedTextReadsBackTheSame) {
   EXPECT_TRUE(ProcessTable::load(file).processes().empty());
 }
 
+TEST(ProcessTable, SomethingThatIsNoFileIsAnErrorNamingIt) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("processes_dir_" + std::to_string(::getpid()) + ".txt");
+  std::filesystem::create_directories(folder);
+  std::string error;
+  EXPECT_TRUE(ProcessTable::load(folder, &error).processes().empty());
+  EXPECT_EQ(error, folder.string() + ": is a folder, not a file");
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace corvalis::platform

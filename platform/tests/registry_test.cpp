@@ -7,11 +7,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include "platform/tests/registry_fixture.h"
+#include "testkit/read_only_folder.h"
 
 namespace corvalis::platform {
 namespace {
@@ -330,6 +332,97 @@ TEST_F(RegistryTest, CommittedChangesSurviveAProgramThatDies) {
   std::string data;
   ASSERT_EQ(reg_->queryValue(again, "v", nullptr, &data), kErrorSuccess);
   EXPECT_EQ(data, "kept");
+}
+
+TEST_F(RegistryTest, AStoreOnAReadOnlyFolderIsReadAndRefusesChanges) {
+  const HKey key = create(kHKeyLocalMachine, "SOFTWARE\\Kept");
+  ASSERT_EQ(reg_->setValue(key, "v", kRegSz, "kept"), kErrorSuccess);
+  ASSERT_EQ(reg_->setValue(kHKeyCurrentUser, "mine", kRegSz, "ann"), kErrorSuccess);
+  reg_.reset();
+  {
+    testkit::ReadOnlyFolder readOnly(temp_.folder());
+    if (!readOnly.made()) GTEST_SKIP() << "the folder cannot be made read-only here";
+    std::string error;
+    auto reg = Registry::open(dbPath(), "Administrator", error);
+    ASSERT_NE(reg, nullptr) << error;
+    EXPECT_TRUE(reg->readOnly());
+    std::string data;
+    HKey opened = 0;
+    ASSERT_EQ(reg->openKey(kHKeyLocalMachine, "software\\kept", opened), kErrorSuccess);
+    EXPECT_EQ(reg->queryValue(opened, "V", nullptr, &data), kErrorSuccess);
+    EXPECT_EQ(data, "kept");
+    EXPECT_EQ(reg->queryValue(kHKeyCurrentUser, "mine", nullptr, &data), kErrorSuccess);
+    EXPECT_EQ(data, "ann");
+    // An existing key opens through createKey, as a program that opens its keys that way expects.
+    HKey again = 0;
+    bool created = true;
+    EXPECT_EQ(reg->createKey(kHKeyLocalMachine, "SOFTWARE\\Kept", again, &created), kErrorSuccess);
+    EXPECT_FALSE(created);
+    // Every change is denied, and says so with Windows' code for a key that may only be read.
+    EXPECT_EQ(reg->createKey(kHKeyLocalMachine, "SOFTWARE\\New", again), kErrorAccessDenied);
+    EXPECT_EQ(reg->setValue(opened, "v", kRegSz, "changed"), kErrorAccessDenied);
+    EXPECT_EQ(reg->deleteValue(opened, "v"), kErrorAccessDenied);
+    EXPECT_EQ(reg->deleteTree(kHKeyLocalMachine, "SOFTWARE\\Kept"), kErrorAccessDenied);
+    // A store that is not there cannot be made.
+    EXPECT_EQ(Registry::open(temp_.folder() / "other.db", "Administrator", error), nullptr);
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+  }
+  reg_ = openStore();
+  ASSERT_NE(reg_, nullptr);
+  EXPECT_FALSE(reg_->readOnly());
+  std::string data;
+  HKey kept = 0;
+  ASSERT_EQ(reg_->openKey(kHKeyLocalMachine, "SOFTWARE\\Kept", kept), kErrorSuccess);
+  EXPECT_EQ(reg_->queryValue(kept, "v", nullptr, &data), kErrorSuccess);
+  EXPECT_EQ(data, "kept");
+}
+
+TEST_F(RegistryTest, ADamagedStoreSaysItIsDamagedAndIsLeftAlone) {
+  for (int i = 0; i < 200; ++i) create(kHKeyLocalMachine, "SOFTWARE\\Filler\\Key" + std::to_string(i));
+  reg_.reset();
+  const std::string good = fileBytes(dbPath());
+  ASSERT_GT(good.size(), 4096u * 3);
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+  };
+  const Case cases[] = {
+      {"root keys gone",
+       [&] {
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(db, "DELETE FROM keys WHERE parent IS NULL", nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+         sqlite3_close(db);
+       }},
+      {"pages overwritten",
+       [&] {
+         // Everything after the first page (the header and the schema) is noise.
+         std::string bad = good;
+         for (std::size_t i = 4096; i < bad.size(); ++i) bad[i] = static_cast<char>(0xA5 ^ (i * 7));
+         std::ofstream(dbPath(), std::ios::binary | std::ios::trunc) << bad;
+       }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dbPath());
+    std::ofstream(dbPath(), std::ios::binary) << good;
+    c.damage();
+    const std::string damaged = fileBytes(dbPath());
+    std::string error;
+    EXPECT_EQ(Registry::open(dbPath(), "Administrator", error), nullptr) << c.what;
+    EXPECT_NE(error.find("registry.db: the registry store is damaged ("), std::string::npos)
+        << c.what << ": " << error;
+    EXPECT_EQ(error.find("not an error"), std::string::npos) << error;
+    EXPECT_EQ(fileBytes(dbPath()), damaged) << c.what;
+  }
+}
+
+TEST_F(RegistryTest, ValuesOnTheRootsThatHoldTheHivesAreRefused) {
+  EXPECT_EQ(reg_->setValue(kHKeyLocalMachine, "v", kRegSz, "x"), kErrorAccessDenied);
+  EXPECT_EQ(reg_->setValue(kHKeyUsers, "v", kRegSz, "x"), kErrorAccessDenied);
+  // The aliases are keys of their own hives and take values.
+  EXPECT_EQ(reg_->setValue(kHKeyCurrentUser, "v", kRegSz, "x"), kErrorSuccess);
+  EXPECT_EQ(reg_->setValue(kHKeyClassesRoot, "v", kRegSz, "x"), kErrorSuccess);
 }
 
 }  // namespace
