@@ -45,12 +45,12 @@ IniDocument IniDocument::parse(std::string_view bytes) {
   std::string_view text = bytes;
   if (bytes.starts_with(kUtf8Mark)) {
     doc.encoding_ = IniEncoding::Utf8;
-    decoded = utf8ToAnsi(bytes.substr(kUtf8Mark.size()));
+    decoded = codepage::utf8ToAnsi(bytes.substr(kUtf8Mark.size()));
     text = decoded;
   } else if (bytes.starts_with(kUtf16LeMark) || bytes.starts_with(kUtf16BeMark)) {
     const bool bigEndian = bytes.starts_with(kUtf16BeMark);
     doc.encoding_ = bigEndian ? IniEncoding::Utf16Be : IniEncoding::Utf16Le;
-    decoded = utf16ToAnsi(bytes.substr(2), bigEndian);
+    decoded = codepage::utf16ToAnsi(bytes.substr(2), bigEndian);
     text = decoded;
   }
   std::size_t start = 0;
@@ -177,11 +177,11 @@ std::string IniDocument::text() const {
 std::string IniDocument::fileBytes() const {
   switch (encoding_) {
     case IniEncoding::Utf8:
-      return std::string(kUtf8Mark) + ansiToUtf8(text());
+      return std::string(kUtf8Mark) + codepage::ansiToUtf8(text());
     case IniEncoding::Utf16Le:
-      return std::string(kUtf16LeMark) + ansiToUtf16(text(), false);
+      return std::string(kUtf16LeMark) + codepage::ansiToUtf16(text(), false);
     case IniEncoding::Utf16Be:
-      return std::string(kUtf16BeMark) + ansiToUtf16(text(), true);
+      return std::string(kUtf16BeMark) + codepage::ansiToUtf16(text(), true);
     case IniEncoding::Ansi:
       break;
   }
