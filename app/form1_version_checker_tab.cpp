@@ -37,16 +37,15 @@ void Form1::createVersionCheckerTab() {
 
   // The columns of a row stand in this order on screen, each two tab stops wide (names, versions and
   // dates are padded past the first stop); a header stands over the stop where its column begins.
-  // The status column's header, always empty, would begin past the list's right edge and is kept
-  // inside the page.
+  // The status column's header, always empty, would begin past the list's right edge: it is kept at
+  // the page's edge, one pixel wide.
   const int column = 2 * changed.TabStopWidth();
-  const int right = kContentLeft + kContentWidth;
+  const int statusLeft = kContentLeft + kContentWidth - 15;
   int k = 0;
   for (int index : {0, 1, 2, 4, 3, 5}) {
-    const int left = std::min(kContentLeft + ui::ListBox::kTextInset + k++ * column, right - 240);
-    ui::Label& header =
-        place(Label1.add(index), tab, {left, 120, std::min(column, right - left), kLineHeight});
-    header.BackStyle = 0;
+    const int left = std::min(kContentLeft + ui::ListBox::kTextInset + k++ * column, statusLeft);
+    const int width = index == 5 ? 15 : std::min(column, statusLeft - left);
+    place(Label1.add(index), tab, {left, 120, width, kLineHeight}).BackStyle = 0;
   }
   ownAll(Label1);
   ownAll(List5);
