@@ -7,6 +7,7 @@
 #include <cctype>
 #include <string>
 
+#include "app/folder_lists.h"
 #include "app/form1.h"
 #include "app/skip_lists.h"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr const char* kHeading = "Drives not to be searched:  ";
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 std::string upperCase(std::string text) {
   for (char& c : text) c = upper(c);
@@ -26,27 +26,6 @@ std::string upperCase(std::string text) {
 
 // A drive's key in Noload.ini: the first two characters of its entry, the letter and its colon.
 std::string keyOf(const std::string& entry) { return entry.substr(0, 2); }
-
-// The drives as a drive list box shows them: "c: [SYSTEM]", or "d:" for a drive without a label or
-// medium. The drive selected before stays selected; at first it is the drive of the current folder.
-void listDrives(Form1& form) {
-  auto& files = form.sys().platform().files();
-  const std::string before = form.Drive5.Drive;
-  const char selected = upper(before.empty() ? files.currentFolder().front() : before.front());
-  form.Drive5.Clear();
-  form.Drive5.ListIndex = -1;
-  form.Drive5.Drive = "";
-  for (const std::string& root : files.logicalDrives()) {
-    std::string entry{lower(root.front()), ':'};
-    if (const auto volume = files.volumeInformation(root); volume && !volume->label.empty())
-      entry += " [" + volume->label + "]";
-    const int place = form.Drive5.AddItem(entry);
-    if (upper(root.front()) == selected) {
-      form.Drive5.ListIndex = place;
-      form.Drive5.Drive = entry;
-    }
-  }
-}
 
 void showEditor(Form1& form, bool open) {
   form.Label35.Visible = open;
@@ -95,7 +74,7 @@ void Form1::Command8_Click(int index) {
   Label35.Caption = kHeading;
   switch (index) {
     case 0:
-      listDrives(*this);
+      ListDrives(sys().platform().files(), Drive5);
       showEditor(*this, true);
       break;
     case 1:

@@ -5,9 +5,13 @@
 
 namespace corvalis::app {
 
-using layout::kContentLeft;
-using layout::kContentWidth;
 using layout::place;
+
+// The main key's buttons name up to 27 characters of it ("Delete " and the key), so this tab's strip
+// of label-buttons is wider than the other tabs' and its content starts further right.
+constexpr int kStripWidth = layout::kStripPanel.width + 480;
+constexpr int kContentLeft = layout::kStripPanel.left + kStripWidth + 120;
+constexpr int kContentWidth = kPageWidth - kContentLeft - 120;
 
 void Form1::createExtensionsTab() {
   const int tab = kTabExtensions;
@@ -25,6 +29,9 @@ void Form1::createExtensionsTab() {
        {2, "Help"},
        {1, "Exit"}},
       [this](int i) { Label20_Click(i); }, [this](int i) { Label20_MouseMove(i); });
+  Label17.Width = kStripWidth;
+  Label20.forEach(
+      [](ui::Label& button) { button.Width = button.Width + (kStripWidth - layout::kStripPanel.width); });
 
   const int listWidth = 1800;
   const int listHeight = 3300;

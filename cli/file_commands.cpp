@@ -104,29 +104,94 @@ int attrib(CliContext& context, const std::string& path, const std::vector<std::
   return kExitOk;
 }
 
-int list(CliContext& context, const std::string& mask) {
+// The folder part of a path with a mask, ending in "\\" ("" when it has none).
+std::string folderPart(std::string_view path) {
+  const auto slash = path.find_last_of("\\:");
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+// A path whose last part holds "*", "?" or several names apart by ";" stands for the files it matches.
+bool isMask(std::string_view path) {
+  const auto slash = path.find_last_of("\\:");
+  const auto last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return last.find_first_of("*?;") != std::string_view::npos;
+}
+
+// The version texts of several files, or of the files masks match: one line each, the path, a TAB
+// and the version text (empty for a file without one). One plain path prints its version alone.
+int versions(CliContext& context, const std::vector<std::string>& paths) {
+  if (paths.size() == 1 && !isMask(paths.front())) return version(context, paths.front());
+  auto* sys = context.system();
+  if (!sys) return kExitUsage;
+  auto& files = context.platform()->files();
+  int result = kExitOk;
+  const auto show = [&](const std::string& file) {
+    context.out << file << '\t' << sys->FileVersionString(file) << '\n';
+  };
+  for (const std::string& path : paths) {
+    if (!isMask(path)) {
+      if (existingFile(context, path) == kExitOk)
+        show(path);
+      else
+        result = kExitFailed;
+      continue;
+    }
+    WinError error = kErrorSuccess;
+    const std::string folder = folderPart(path);
+    bool any = false;
+    for (const auto& entry : files.find(path, &error, FileSystem::FindDetail::NamesOnly)) {
+      if (entry.attributes & kAttrDirectory) continue;
+      any = true;
+      show(folder + entry.name);
+    }
+    if (!any) {
+      context.err << "corvalis: " << path << ": "
+                  << (error == kErrorSuccess || error == kErrorFileNotFound ? std::string("no file found")
+                                                                            : fileErrorWords(error))
+                  << "\n";
+      result = kExitFailed;
+    }
+  }
+  return result;
+}
+
+int list(CliContext& context, const std::vector<std::string>& masks, bool withVersion) {
+  auto* sys = withVersion ? context.system() : nullptr;
   auto* p = context.platform();
-  if (!p) return kExitUsage;
-  WinError error = kErrorSuccess;
-  const auto entries = p->files().find(mask, &error);
-  if (entries.empty()) {
-    context.err << "corvalis: " << mask << ": "
-                << (error == kErrorFileNotFound ? std::string("no file found") : fileErrorWords(error))
-                << "\n";
-    return kExitFailed;
+  if (!p || (withVersion && !sys)) return kExitUsage;
+  int result = kExitOk;
+  for (const std::string& mask : masks) {
+    WinError error = kErrorSuccess;
+    const auto entries = p->files().find(mask, &error);
+    if (entries.empty()) {
+      context.err << "corvalis: " << mask << ": "
+                  << (error == kErrorFileNotFound ? std::string("no file found") : fileErrorWords(error))
+                  << "\n";
+      result = kExitFailed;
+      continue;
+    }
+    const std::string folder = folderPart(mask);
+    for (const auto& e : entries) {
+      const auto t = localTimeOf(e.lastWriteTime);
+      char when[32];
+      std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+      char size[24];
+      std::snprintf(size, sizeof size, "%12llu", static_cast<unsigned long long>(e.size));
+      context.out << when << "  " << (e.attributes & kAttrDirectory ? "       <DIR>" : size) << "  "
+                  << attributeColumns(e.attributes) << "  ";
+      if (withVersion) {
+        const std::string text =
+            e.attributes & kAttrDirectory ? std::string() : sys->FileVersionString(folder + e.name);
+        char column[32];
+        std::snprintf(column, sizeof column, "%-15s", text.c_str());
+        context.out << column << "  ";
+      }
+      context.out << (e.shortName.empty() ? e.name : e.shortName);
+      if (!e.shortName.empty()) context.out << "  " << e.name;
+      context.out << "\n";
+    }
   }
-  for (const auto& e : entries) {
-    const auto t = localTimeOf(e.lastWriteTime);
-    char when[32];
-    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
-    char size[24];
-    std::snprintf(size, sizeof size, "%12llu", static_cast<unsigned long long>(e.size));
-    context.out << when << "  " << (e.attributes & kAttrDirectory ? "       <DIR>" : size) << "  "
-                << attributeColumns(e.attributes) << "  " << (e.shortName.empty() ? e.name : e.shortName);
-    if (!e.shortName.empty()) context.out << "  " << e.name;
-    context.out << "\n";
-  }
-  return kExitOk;
+  return result;
 }
 
 }  // namespace
@@ -137,9 +202,14 @@ void addFileCommands(CLI::App& app, CliContext& context, int& exitCode) {
   auto path = std::make_shared<std::string>();
   auto changes = std::make_shared<std::vector<std::string>>();
 
-  auto* v = file->add_subcommand("version", "The file's version text, as the programs store and show it");
-  windowsText(v->add_option("PATH", *path, "Windows path")->required());
-  v->callback([&context, &exitCode, path] { exitCode = version(context, *path); });
+  auto paths = std::make_shared<std::vector<std::string>>();
+  auto* v = file->add_subcommand(
+      "version",
+      "The file's version text, as the programs store and show it; for several paths or masks, one line "
+      "each: the path, a TAB and the version text");
+  windowsText(v->add_option("PATH", *paths, "Windows paths or masks, e.g. C:\\WINNT\\system32\\*.dll;*.ocx")
+                  ->required());
+  v->callback([&context, &exitCode, paths] { exitCode = versions(context, *paths); });
 
   auto* s = file->add_subcommand("shortpath", "The 8.3 form of a path");
   windowsText(s->add_option("PATH", *path, "Windows path")->required());
@@ -155,9 +225,12 @@ void addFileCommands(CLI::App& app, CliContext& context, int& exitCode) {
     exitCode = attrib(context, *path, all);
   });
 
-  auto* l = file->add_subcommand("list", "List the entries matching a mask, e.g. C:\\WINNT\\*.dll;*.ocx");
-  windowsText(l->add_option("MASK", *path, "Windows path with a mask")->required());
-  l->callback([&context, &exitCode, path] { exitCode = list(context, *path); });
+  auto masks = std::make_shared<std::vector<std::string>>();
+  auto withVersion = std::make_shared<bool>(false);
+  auto* l = file->add_subcommand("list", "List the entries matching masks, e.g. C:\\WINNT\\*.dll;*.ocx");
+  windowsText(l->add_option("MASK", *masks, "Windows paths with masks")->required());
+  l->add_flag("--version", *withVersion, "Show each file's version text before its name");
+  l->callback([&context, &exitCode, masks, withVersion] { exitCode = list(context, *masks, *withVersion); });
 }
 
 }  // namespace corvalis::cli

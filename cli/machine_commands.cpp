@@ -147,11 +147,15 @@ int machineInfo(CliContext& context) {
   return kExitOk;
 }
 
-int machineRestart(CliContext& context) {
+int machineRestart(CliContext& context, bool waitForLogon) {
   auto* p = context.platform();
   if (!p) return kExitUsage;
   const auto report = platform::restartMachine(*p);
   for (const auto& line : report.lines) context.out << line << "\n";
+  context.out.flush();
+  // The logon's programs (Protect among them) may ask questions; waiting lets a script see them end.
+  if (waitForLogon)
+    for (const std::uint32_t id : report.started) (void)p->launcher().waitFor(id, -1);
   return report.failures == 0 ? kExitOk : kExitFailed;
 }
 
@@ -175,8 +179,12 @@ void addMachineCommands(CLI::App& app, CliContext& context, int& exitCode) {
   machine->add_subcommand("info", "Describe the machine in use")->callback([&context, &exitCode] {
     exitCode = machineInfo(context);
   });
-  machine->add_subcommand("restart", "Restart the machine: pending file moves, then the Run programs")
-      ->callback([&context, &exitCode] { exitCode = machineRestart(context); });
+  auto waitForLogon = std::make_shared<bool>(false);
+  auto* restart =
+      machine->add_subcommand("restart", "Restart the machine: pending file moves, then the Run programs");
+  restart->add_flag("--wait", *waitForLogon, "Wait until the programs the logon started have ended");
+  restart->callback(
+      [&context, &exitCode, waitForLogon] { exitCode = machineRestart(context, *waitForLogon); });
 }
 
 }  // namespace corvalis::cli

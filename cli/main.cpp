@@ -7,8 +7,12 @@
 
 #include "cli/check_command.h"
 #include "cli/cli_context.h"
+#include "cli/ext_commands.h"
 #include "cli/file_commands.h"
+#include "cli/inflate_command.h"
 #include "cli/machine_commands.h"
+#include "cli/protect_command.h"
+#include "cli/quickscan_command.h"
 #include "cli/reg_commands.h"
 #include "cli/restore_save_commands.h"
 #include "cli/setup_commands.h"
@@ -75,6 +79,10 @@ int main(int argc, char** argv) {
   addFileCommands(app, context, exitCode);
   addCheckCommand(app, context, options, exitCode);
   addRestoreSaveCommands(app, context, options, exitCode);
+  addInflateCommand(app, context, options, exitCode);
+  addExtCommands(app, context, options, exitCode);
+  addQuickScanCommand(app, context, options, exitCode);
+  addProtectCommand(app, context, options, exitCode);
 
   try {
     app.parse(argc, argv);

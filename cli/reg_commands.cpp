@@ -285,7 +285,7 @@ void addRegCommands(CLI::App& app, CliContext& context, int& exitCode) {
   struct Args {
     std::string key;
     std::string value;
-    std::string type;
+    std::string type = "REG_SZ";
     std::string data;
   };
   auto args = std::make_shared<Args>();
@@ -300,9 +300,10 @@ void addRegCommands(CLI::App& app, CliContext& context, int& exitCode) {
   auto* s = reg->add_subcommand("set", "Set a value, creating the key when missing");
   windowsText(s->add_option("KEY", args->key, "Key")->required());
   windowsText(s->add_option("VALUE", args->value, "Value name")->required());
-  // Both are asked for: a value set without them would be an empty text the user never meant.
+  // REG_SZ unless told; the data is always asked for: a value set without it would be an empty text the
+  // user never meant.
   s->add_option("--type", args->type, "REG_SZ, REG_EXPAND_SZ, REG_DWORD, REG_BINARY, REG_MULTI_SZ, ...")
-      ->required();
+      ->capture_default_str();
   windowsText(
       s->add_option("--data", args->data, "The data: text, a number, hex bytes, or strings apart by \\0")
           ->required());

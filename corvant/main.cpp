@@ -9,6 +9,7 @@
 //                                       (at once: no exit steps, no clean-up).
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 #include <cstdlib>
 #include <iostream>
@@ -19,9 +20,13 @@
 #include "app/session.h"
 #include "corvant/screenshots.h"
 #include "database/version_checker_tab.h"
+#include "extensions/extensions_tab.h"
+#include "inflate/inflate_tab.h"
+#include "protect/form4.h"
 #include "qt/form_binding.h"
 #include "qt/qt_events.h"
 #include "qt/tool_dialogs.h"
+#include "quickscan/quick_scan_tab.h"
 #include "setup/demo_machine.h"
 
 namespace {
@@ -94,6 +99,26 @@ std::string commandLineOf(int argc, char** argv) {
   return line;
 }
 
+bool grabWindow(qt::FormBinding& binding, const QString& folder, const char* name) {
+  QCoreApplication::processEvents();
+  const QString file = QDir(folder).filePath(QString::fromLatin1(name));
+  if (binding.window().grab().save(file)) return true;
+  std::cerr << "corvant: cannot write " << file.toStdString() << "\n";
+  return false;
+}
+
+// The Protected Files dialog and the Quick Scan's results, each opened as its label-button does
+// (questions take the answers of CORVALIS_ANSWERS, or their defaults).
+bool writeDialogScreenshots(app::Form1& form, protect::Form4& protectedFiles, qt::FormBinding& form3,
+                            qt::FormBinding& form4, const QString& folder) {
+  form.Label4_Click(4);
+  bool ok = grabWindow(form4, folder, "form4.png");
+  protectedFiles.OK();
+  form.Label4_Click(1);
+  ok = grabWindow(form3, folder, "form3.png") && ok;
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +148,10 @@ int main(int argc, char** argv) {
   app::Form1& form = session->form();
   // The tabs' own handlers attach to the form before anything can be clicked.
   database::VersionCheckerTab versionChecker(form);
+  inflate::InflateTab inflateTab(form);
+  extensions::ExtensionsTab extensionsTab(form);
+  quickscan::QuickScanTab quickScan(form);
+  protect::ProtectedFilesTab protectedFiles(form, session->commandLine());
   support::System& sys = session->system();
   form.Form_Load();
   if (session->ended()) {
@@ -131,6 +160,11 @@ int main(int argc, char** argv) {
   }
 
   qt::FormBinding binding(form, session->platform().files());
+  // The Quick Scan's window and the Protected Files dialog: shown and hidden by their handlers.
+  qt::FormBinding form3Binding(quickScan.form3(), session->platform().files());
+  qt::FormBinding form4Binding(protectedFiles.form4(), session->platform().files());
+  for (qt::FormBinding* dialog : {&form3Binding, &form4Binding})
+    dialog->window().closing = [] { return false; };
   qt::FormWindow& window = binding.window();
   form.PopupMenu = [&binding](ui::MenuItem& item) { binding.popupMenu(item); };
   window.closing = [&form, &sys] {
@@ -148,6 +182,8 @@ int main(int argc, char** argv) {
     firstActivation = false;
     if (!screenshots.isEmpty()) {
       if (!corvant::writeScreenshots(binding, form, screenshots)) status = 1;
+      if (!writeDialogScreenshots(form, protectedFiles.form4(), form3Binding, form4Binding, screenshots))
+        status = 1;
       window.close();
     } else if (exitAfterPaint) {
       // The measurement ends here: the time to tear the window down is no part of start-up.

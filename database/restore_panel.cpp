@@ -4,6 +4,7 @@
 #include "database/database_paths.h"
 #include "database/row_file_name.h"
 #include "database/staged_replacement.h"
+#include "support/run_time_errors.h"
 
 namespace corvalis::database {
 namespace {
@@ -143,7 +144,7 @@ std::string RestorePanel::systemPath(const std::string& name) const {
 
 void RestorePanel::showError(platform::WinError error) {
   setBusy(false);
-  form_.dialogs().messageBox(ErrorDescription(error), ui::kOkOnly, kErrorTitle);
+  form_.dialogs().messageBox(support::ErrorDescriptionOf(error), ui::kOkOnly, kErrorTitle);
 }
 
 }  // namespace corvalis::database

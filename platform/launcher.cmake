@@ -4,6 +4,7 @@ add_library(corvalis_launcher
   ${CMAKE_CURRENT_SOURCE_DIR}/launcher.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/restart.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/platform.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/keystrokes.cpp
 )
 corvalis_target(corvalis_launcher)
 target_link_libraries(corvalis_launcher PUBLIC corvalis_files corvalis_registry)

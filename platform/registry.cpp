@@ -128,6 +128,13 @@ struct Registry::Impl {
   // HKEY_LOCAL_MACHINE, HKEY_USERS and HKEY_DYN_DATA are no hive of their own but hold the hives:
   // Windows keeps no values on them and refuses to set one (5).
   std::vector<KeyId> hivelessRoots;
+  // Where the last enumeration of subkeys stopped: the next index continues after that name instead
+  // of counting from the first, so that enumerating n subkeys reads n rows rather than n*n/2.
+  struct EnumCursor {
+    KeyId parent = 0;
+    std::uint32_t index = 0;
+    std::string fold;
+  } lastEnum;
 
   // The key id behind a handle; nullopt for a handle that is not open.
   std::optional<KeyId> idOf(HKey key) const {
@@ -470,6 +477,7 @@ WinError Registry::openKey(HKey parent, std::string_view subKey, HKey& result) {
 }
 
 WinError Registry::createKey(HKey parent, std::string_view subKey, HKey& result, bool* created) {
+  impl_->lastEnum = {};  // the keys enumerated may change
   const auto from = impl_->idOf(parent);
   if (!from) return kErrorInvalidHandle;
   if (impl_->readOnly) {
@@ -528,9 +536,29 @@ WinError Registry::setValue(HKey key, std::string_view name, std::uint32_t type,
 }
 
 WinError Registry::enumKey(HKey key, std::uint32_t index, std::string& name) {
-  return impl_->withNth(key, index,
-                        "SELECT name FROM keys WHERE parent = ?1 ORDER BY name_fold LIMIT 1 OFFSET ?2",
-                        [&](const Statement& row) { name = row.bytes(0); });
+  const auto id = impl_->idOf(key);
+  auto& cursor = impl_->lastEnum;
+  const auto remember = [&](const Statement& row) {
+    name = row.bytes(0);
+    cursor = {*id, index, row.bytes(1)};
+  };
+  if (id && index > 0 && cursor.parent == *id && cursor.index + 1 == index) {
+    auto row = impl_->db->prepare(
+        "SELECT name, name_fold FROM keys WHERE parent = ?1 AND name_fold > ?2 ORDER BY name_fold LIMIT 1");
+    const int rc = row.bind(1, *id).bindText(2, cursor.fold).step();
+    if (rc == SQLITE_ROW) {
+      remember(row);
+      return kErrorSuccess;
+    }
+    cursor = {};
+    if (rc != SQLITE_DONE) return kErrorRegistryIoFailed;
+    const WinError err = impl_->missing(*id);
+    return err == kErrorFileNotFound ? kErrorNoMoreItems : err;
+  }
+  cursor = {};
+  return impl_->withNth(
+      key, index, "SELECT name, name_fold FROM keys WHERE parent = ?1 ORDER BY name_fold LIMIT 1 OFFSET ?2",
+      remember);
 }
 
 WinError Registry::enumValue(HKey key, std::uint32_t index, std::string& name, std::uint32_t* type,
@@ -564,6 +592,7 @@ WinError Registry::queryInfoKey(HKey key, RegKeyInfo& info) {
 }
 
 WinError Registry::deleteKey(HKey key, std::string_view subKey) {
+  impl_->lastEnum = {};  // the keys enumerated may change
   // The NT family deletes only a key without subkeys.
   return impl_->remove(key, subKey, true);
 }
@@ -577,7 +606,10 @@ WinError Registry::deleteValue(HKey key, std::string_view name) {
   return impl_->db->changes() == 0 ? impl_->missing(*id) : kErrorSuccess;
 }
 
-WinError Registry::deleteTree(HKey key, std::string_view subKey) { return impl_->remove(key, subKey, false); }
+WinError Registry::deleteTree(HKey key, std::string_view subKey) {
+  impl_->lastEnum = {};  // the keys enumerated may change
+  return impl_->remove(key, subKey, false);
+}
 
 std::optional<std::string> Registry::keyPath(HKey key) const {
   const auto id = impl_->idOf(key);

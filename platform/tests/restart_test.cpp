@@ -147,6 +147,43 @@ TEST_F(RestartTest, WininitRenamesAreAppliedAndCleared) {
   EXPECT_EQ(readHost("C:\\WINNT\\Wininit.ini"), "[Other]\r\nKeep=1\r\n[Rename]\r\n[Later]\r\nKeep=2\r\n");
 }
 
+TEST_F(RestartTest, WininitInAnyFormWindowsReadsIsAppliedAndKeepsItsForm) {
+  const std::string lines[] = {
+      "[Rename]", "C:\\WINNT\\system32\\comctl32.dll=C:\\WINNT\\system32\\comctl32.dl^", "[Later]", "Keep=2"};
+  const auto joined = [&](std::string_view end) {
+    std::string text;
+    for (const auto& line : lines) text += line + std::string(end);
+    return text;
+  };
+  const auto utf16le = [](const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) out += std::string{c, '\0'};
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string cleared;
+  };
+  const Case cases[] = {
+      {"CR only", joined("\r"), "[Rename]\r\n[Later]\r\nKeep=2\r\n"},
+      {"UTF-8 mark", "\xEF\xBB\xBF" + joined("\r\n"), "\xEF\xBB\xBF[Rename]\r\n[Later]\r\nKeep=2\r\n"},
+      {"UTF-16", utf16le(joined("\r\n")), utf16le("[Rename]\r\n[Later]\r\nKeep=2\r\n")},
+  };
+  for (const auto& c : cases) {
+    machine_.writeFile("C:\\WINNT\\system32\\comctl32.dll", "old");
+    machine_.writeFile("C:\\WINNT\\system32\\comctl32.dl^", "new");
+    machine_.writeFile("C:\\WINNT\\Wininit.ini", c.bytes);
+    const auto report = restartMachine(platform());
+    EXPECT_EQ(report.failures, 0) << c.what;
+    ASSERT_FALSE(report.lines.empty()) << c.what;
+    EXPECT_EQ(report.lines.front().rfind("Moved ", 0), 0u) << c.what << ": " << report.lines.front();
+    EXPECT_EQ(readHost("C:\\WINNT\\system32\\comctl32.dll"), "new") << c.what;
+    EXPECT_FALSE(exists("C:\\WINNT\\system32\\comctl32.dl^")) << c.what;
+    EXPECT_EQ(readHost("C:\\WINNT\\Wininit.ini"), c.cleared) << c.what;
+  }
+}
+
 TEST_F(RestartTest, RunValuesAreStartedAsTheLogonDoes) {
   const auto probe = findCompanionProgram("launcher_probe");
   ASSERT_TRUE(probe);

@@ -16,7 +16,6 @@ class Regedit {
 
   int exportTo(const std::string& file, const std::string& keyName);
   int import(const std::string& file);
-  int openWindow();
 
  private:
   bool visible() const { return run_.windowStyle() != platform::kSwHide; }
@@ -95,21 +94,12 @@ int Regedit::import(const std::string& file) {
   return 0;
 }
 
-int Regedit::openWindow() {
-  if (visible())
-    dialogs_.messageBox(
-        "The registry editor window is not available yet.\n\nRegedit.exe /E FILE [KEY] exports the registry "
-        "to a file; Regedit.exe FILE adds a file's contents to the registry.",
-        ui::kOkOnly | ui::kInformation, kRegeditTitle);
-  return 0;
-}
-
 }  // namespace
 
 int runRegedit(ToolRun& run, ui::Dialogs& dialogs) {
   Regedit regedit(run, dialogs);
   const auto& args = run.args();
-  if (args.empty()) return regedit.openWindow();
+  if (args.empty()) return run.fail("usage: Regedit.exe [/E FILE [KEY] | FILE]");
   if (codepage::ansiEqualNoCase(args[0], "/E")) {
     if (args.size() < 2 || args.size() > 3) return run.fail("usage: Regedit.exe /E FILE [KEY]");
     return regedit.exportTo(args[1], args.size() == 3 ? args[2] : std::string());

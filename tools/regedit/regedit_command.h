@@ -6,7 +6,7 @@
 //                  in the current folder first, then in the folder of Regedit.exe itself (the Windows
 //                  folder), where the program leaves the files it asks us to import by name alone.
 //                  With a visible window style it asks first and reports the result.
-//   (nothing)      the registry editor window; not available yet, so it says so and ends.
+//   (nothing)      the registry editor's window (editor_window.h), started by main.
 // Returns the exit code: 0 done (or declined), 1 failed.
 #include "tools/common/tool_run.h"
 #include "ui/dialogs.h"
