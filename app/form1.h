@@ -274,6 +274,9 @@ class Form1 : public ui::Form {
   void Label31_MouseMove();
   void Command6_MouseMove(int index);
   void ResetHighlights();
+  // The highlight also goes out when the mouse leaves a panel or the window, and when a dialog or
+  // another window comes to the front, so that no group stays lit while the user is elsewhere.
+  void HighlightsOutOnExit();
   void Label11_Click();
   void Command5_MouseMove(int index);
 

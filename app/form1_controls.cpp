@@ -14,6 +14,7 @@ Form1::Form1(support::System& sys, ui::Dialogs& dialogs, ui::Events& events)
   createVersionCheckerTab();
   createCleanSystemFolderTab();
   createDependenciesTabs();
+  HighlightsOutOnExit();
 }
 
 void Form1::createWindow() {

@@ -42,7 +42,8 @@ void Form1::createCrcTab() {
   Frame1.Caption = "About CRCs";
   Frame1.MouseMove = [this] { ResetHighlights(); };
   own(Frame1);
-  place(Label14, tab, {frame.left + 120, frame.top + 240, frame.width - 240, frame.height - 360});
+  // The text begins below the frame's caption and border.
+  place(Label14, tab, {frame.left + 120, frame.top + 360, frame.width - 240, frame.height - 480});
   Label14.MouseMove = [this] { ResetHighlights(); };
   own(Label14);
 }

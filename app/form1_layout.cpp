@@ -29,6 +29,8 @@ void buttonStrip(ui::Form& form, ui::ControlArray<ui::Label>& group, int tab,
     button.Visible = spec.visible;
     button.ForeColor = kButtonText;
     button.BackColor = kPanelColor;
+    button.BackStyle = 0;
+    button.TabStop = true;
     button.FontSize = 10;
     const int index = spec.index;
     button.Click = [click, index] { click(index); };

@@ -1,5 +1,7 @@
 // Tab 5, "System Version Checker": the commands, the changed-files list with its column headers, the
 // busy animation, and the restore panel below the tab control.
+#include <algorithm>
+
 #include "app/form1.h"
 #include "app/form1_layout.h"
 
@@ -27,18 +29,25 @@ void Form1::createVersionCheckerTab() {
        {0, "Exit"}},
       [this](int i) { Label10_Click(i); }, [this](int i) { Label10_MouseMove(i); });
 
-  // The columns of a row stand in this order on screen.
-  const int headerWidth = kContentWidth / 6;
-  int column = 0;
-  for (int index : {0, 1, 2, 4, 3, 5})
-    place(Label1.add(index), tab, {kContentLeft + column++ * headerWidth, 120, headerWidth, kLineHeight});
-  ownAll(Label1);
-
   const int listTop = 420;
   const int listHeight = 2700;
   ui::ListBox& changed = place(List5.add(0, true), tab, {kContentLeft, listTop, kContentWidth, listHeight});
   changed.Click = [this] { List5_Click(0); };
   changed.MouseMove = [this] { ResetHighlights(); };
+
+  // The columns of a row stand in this order on screen, each two tab stops wide (names, versions and
+  // dates are padded past the first stop); a header stands over the stop where its column begins.
+  // The status column's header, always empty, would begin past the list's right edge: it is kept at
+  // the page's edge, one pixel wide.
+  const int column = 2 * changed.TabStopWidth();
+  const int statusLeft = kContentLeft + kContentWidth - 15;
+  int k = 0;
+  for (int index : {0, 1, 2, 4, 3, 5}) {
+    const int left = std::min(kContentLeft + ui::ListBox::kTextInset + k++ * column, statusLeft);
+    const int width = index == 5 ? 15 : std::min(column, statusLeft - left);
+    place(Label1.add(index), tab, {left, 120, width, kLineHeight}).BackStyle = 0;
+  }
+  ownAll(Label1);
   ownAll(List5);
 
   const int statusTop = listTop + listHeight + 60;

@@ -120,6 +120,12 @@ void Form1::ResetHighlights() {
   }
 }
 
+void Form1::HighlightsOutOnExit() {
+  for (const ButtonGroup& group : groupsOf(*this)) group.panel.MouseExit = [this] { ResetHighlights(); };
+  MouseExit = [this] { ResetHighlights(); };
+  Deactivate = [this] { ResetHighlights(); };
+}
+
 void Form1::Label11_Click() { Label11.BackColor = kPanelHighlight; }
 
 // While the Clean System Folder tab's search shows the hourglass, its Cancel button still looks clickable.

@@ -3,21 +3,23 @@
 //
 // Two switches for tests and measurements, read from the environment (the program takes no options
 // of its own; see docs/SCREENSHOTS.md):
-//   CORVALIS_SCREENSHOTS=<host folder>  show each tab, write it to tab-0.png ... tab-8.png, and end;
+//   CORVALIS_SCREENSHOTS=<host folder>  show each tab, write it to tab-0.png ... tab-8.png, then the
+//                                       window in use (screenshots.h), and end;
 //   CORVALIS_EXIT_AFTER_PAINT=1         end as soon as the window has been shown, activated and painted
 //                                       (at once: no exit steps, no clean-up).
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
-#include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/session.h"
 #include "crc/crc_tab.h"
+#include "corvant/screenshots.h"
 #include "database/version_checker_tab.h"
 #include "depends/dependency_tabs.h"
 #include "extensions/extensions_tab.h"
@@ -26,7 +28,6 @@
 #include "qt/form_binding.h"
 #include "qt/qt_events.h"
 #include "qt/tool_dialogs.h"
-#include "qt/widgets/tab_rows.h"
 #include "quickscan/quick_scan_tab.h"
 #include "setup/demo_machine.h"
 
@@ -59,10 +60,36 @@ std::string environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
-// Qt ends the process when it finds no display; say how to start the program instead.
-bool noDisplay() {
+// Without a display the window cannot be shown: one line says so and how to go on, and the program
+// ends with 2, as for any start-up it cannot make.
+[[noreturn]] void endWithoutDisplay(const std::string& why) {
+  std::cerr << "corvant: " << why
+            << "; check the system files without a window with 'corvalis check', or start the window on a "
+               "virtual display with 'xvfb-run corvant'"
+            << std::endl;
+  std::_Exit(2);
+}
+
+bool noDisplaySet() {
   return environment("DISPLAY").empty() && environment("WAYLAND_DISPLAY").empty() &&
          environment("QT_QPA_PLATFORM").empty();
+}
+
+// Qt ends the process with its own plug-in message (and a core dump) when the display it was given
+// cannot be opened. While the application is made, the window system plug-in's messages are held back
+// and its fatal one becomes ours.
+bool startingQt = false;
+QtMessageHandler qtHandler = nullptr;
+
+void startupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (startingQt) {
+    if (type == QtFatalMsg) {
+      const std::string display = environment("DISPLAY");
+      endWithoutDisplay("cannot open the display" + (display.empty() ? std::string() : " " + display));
+    }
+    if (context.category != nullptr && std::string_view(context.category).starts_with("qt.qpa")) return;
+  }
+  if (qtHandler != nullptr) qtHandler(type, context, message);
 }
 
 std::string commandLineOf(int argc, char** argv) {
@@ -72,25 +99,6 @@ std::string commandLineOf(int argc, char** argv) {
     line += argv[i];
   }
   return line;
-}
-
-// Shows every tab as the user's click on it does and writes the window's picture of each.
-bool writeScreenshots(qt::FormBinding& binding, app::Form1& form, const QString& folder) {
-  if (!QDir().mkpath(folder)) {
-    std::cerr << "corvant: cannot make " << folder.toStdString() << "\n";
-    return false;
-  }
-  qt::TabRows* tabs = binding.tabsOf(form.SSTab1);
-  for (int i = 0; i < form.SSTab1.Tabs(); ++i) {
-    tabs->tabButton(i)->click();
-    QCoreApplication::processEvents();
-    const QString file = QDir(folder).filePath(QStringLiteral("tab-%1.png").arg(i));
-    if (!binding.window().grab().save(file)) {
-      std::cerr << "corvant: cannot write " << file.toStdString() << "\n";
-      return false;
-    }
-  }
-  return true;
 }
 
 bool grabWindow(qt::FormBinding& binding, const QString& folder, const char* name) {
@@ -116,11 +124,11 @@ bool writeDialogScreenshots(app::Form1& form, protect::Form4& protectedFiles, qt
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (noDisplay()) {
-    std::cerr << "corvant: no display to show the window on; start it with xvfb-run corvant\n";
-    return 1;
-  }
+  if (noDisplaySet()) endWithoutDisplay("no display to show the window on (DISPLAY is not set)");
+  startingQt = true;
+  qtHandler = qInstallMessageHandler(startupMessages);
   QApplication application(argc, argv);
+  startingQt = false;
   // The program ends when its handlers say so (Form_Unload, or start-up), not when a window closes.
   QApplication::setQuitOnLastWindowClosed(false);
 
@@ -177,7 +185,7 @@ int main(int argc, char** argv) {
     if (!firstActivation) return;
     firstActivation = false;
     if (!screenshots.isEmpty()) {
-      if (!writeScreenshots(binding, form, screenshots)) status = 1;
+      if (!corvant::writeScreenshots(binding, form, screenshots)) status = 1;
       if (!writeDialogScreenshots(form, protectedFiles.form4(), form3Binding, form4Binding, screenshots))
         status = 1;
       window.close();

@@ -23,6 +23,7 @@
 #include "qt/ansi_text.h"
 #include "qt/widgets/binder.h"
 #include "qt/widgets/control_events.h"
+#include "qt/widgets/label_view.h"
 #include "qt/widgets/list_binders.h"
 #include "qt/widgets/pictures.h"
 #include "qt/widgets/tab_rows.h"
@@ -51,35 +52,26 @@ constexpr int kTabRowTwips = 330;
 constexpr double kFrameWidthPx = 8;
 constexpr double kFrameHeightPx = 33;
 
-// A label marks the letter of its access key with "&" ("&&" is one "&"); the marks are not shown.
-QString withoutMnemonic(const QString& caption) {
-  QString shown;
-  shown.reserve(caption.size());
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] == QChar('&')) {
-      if (i + 1 < caption.size() && caption[i + 1] == QChar('&'))
-        ++i;
-      else
-        continue;
-    }
-    shown += caption[i];
-  }
-  return shown;
-}
-
 class LabelBinder : public Binder {
  public:
-  LabelBinder(ui::Label& label, QLabel* widget, double dpi)
+  LabelBinder(ui::Label& label, LabelView* widget, double dpi)
       : Binder(label, widget, kLabelColors, dpi), label_(label), view_(widget) {
-    view_->setTextFormat(Qt::PlainText);
-    view_->setAutoFillBackground(true);
+    view_->pressed = [this] {
+      if (label_.Click) label_.Click();
+    };
   }
 
  protected:
   bool applyOwn(std::string_view property) override {
     if (property == "Caption") {
-      view_->setText(withoutMnemonic(displayText(label_.Caption.get())));
+      view_->setCaption(displayText(label_.Caption.get()));
       refit();
+    } else if (property == "BackStyle") {
+      // A transparent label shows what lies behind it: a label-button its panel.
+      view_->setAutoFillBackground(label_.BackStyle != 0);
+      view_->update();
+    } else if (property == "TabStop") {
+      view_->setPressable(label_.TabStop);
     } else if (property == "Alignment") {
       const int a = label_.Alignment;
       view_->setAlignment(Qt::AlignTop | (a == 1   ? Qt::AlignRight
@@ -93,6 +85,8 @@ class LabelBinder : public Binder {
   void applyAllOwn() override {
     applyOwn("Caption");
     applyOwn("Alignment");
+    applyOwn("BackStyle");
+    applyOwn("TabStop");
   }
   // A label one line high shows its caption on that line, narrowed where it would not fit (a
   // label-button turns bold under the mouse); a taller label wraps its text.
@@ -114,7 +108,7 @@ class LabelBinder : public Binder {
 
  private:
   ui::Label& label_;
-  QLabel* view_;
+  LabelView* view_;
 };
 
 class ButtonBinder : public Binder {
@@ -143,6 +137,9 @@ class CheckBinder : public Binder {
  public:
   CheckBinder(ui::CheckBox& check, QCheckBox* widget, double dpi)
       : Binder(check, widget, kLabelColors, dpi), check_(check), view_(widget) {
+    // A check box fills its area with the role its BackColor is shown in, not the button colour its
+    // kind would take: on the window it has the window's colour.
+    view_->setBackgroundRole(kLabelColors.back);
     view_->setAutoFillBackground(true);
     // A user's click checks or clears the box; only the program greys it.
     QObject::connect(view_, &QCheckBox::clicked, this, [this](bool checked) {
@@ -386,7 +383,13 @@ class FormBinder : public Binder {
     const double scale = dpi_ / 96.0;
     window_->setFixedSize(px(form_.Width) - static_cast<int>(std::lround(kFrameWidthPx * scale)),
                           px(form_.Height) - static_cast<int>(std::lround(kFrameHeightPx * scale)));
-    if (started_ && (form_.Left != left_ || form_.Top != top_)) window_->move(px(form_.Left), px(form_.Top));
+    // A handler that sets only Top (the start-up's fit to a 640 x 480 screen) moves the window only up
+    // or down: the centred left edge stays.
+    if (started_ && (form_.Left != left_ || form_.Top != top_)) {
+      const QPoint at = window_->pos();
+      window_->move(form_.Left != left_ ? px(form_.Left) : at.x(),
+                    form_.Top != top_ ? px(form_.Top) : at.y());
+    }
     left_ = form_.Left;
     top_ = form_.Top;
     started_ = true;
@@ -443,6 +446,31 @@ class BareAreaMoves : public QObject {
   bool wholeArea_;
 };
 
+// The window's own events for its form: the mouse leaving the window, and the window giving way to a
+// dialog or another window.
+class WindowEvents : public QObject {
+ public:
+  WindowEvents(ui::Form& form, QWidget* window) : QObject(window), form_(form), window_(window) {
+    window->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_) return false;
+    if (event->type() == QEvent::Leave && form_.MouseExit &&
+        !window_->rect().contains(window_->mapFromGlobal(QCursor::pos())))
+      form_.MouseExit();
+    if (event->type() == QEvent::WindowDeactivate && form_.Deactivate) form_.Deactivate();
+    return false;
+  }
+
+ private:
+  ui::Form& form_;
+  QWidget* window_;
+};
+
+// The focus policy a widget's kind gives it, kept while the binding takes the focus away outside the
+// shown area.
+constexpr const char* kOwnFocusPolicy = "corvalisOwnFocusPolicy";
+
 template <class W>
 W* track(W* widget, ui::Control& control, ControlEvents::ClickFrom click) {
   widget->setMouseTracking(true);
@@ -459,12 +487,21 @@ FormBinding::FormBinding(ui::Form& form, const platform::FileSystem& files, doub
   window_->setFont(font);
   (new FormBinder(form, window_.get(), dpi_))->start();
   new BareAreaMoves(form, window_.get(), false);
+  new WindowEvents(form, window_.get());
   // The tab control first: its pages are the parents of the controls on them.
   for (ui::Control* control : form.Controls())
     if (dynamic_cast<ui::TabControl*>(control) != nullptr) bind(*control);
   for (ui::Control* control : form.Controls())
     if (dynamic_cast<ui::TabControl*>(control) == nullptr) bind(*control);
   stackByArea();
+  focusOnlyInShownArea();
+  // The binders listen first, so the widgets have their new places when this runs.
+  auto placed = [this](ui::Control&, std::string_view property) {
+    if (property == "Left" || property == "Top" || property == "Width" || property == "Height")
+      focusOnlyInShownArea();
+  };
+  form.listen(placed);
+  for (ui::Control* control : form.Controls()) control->listen(placed);
 }
 
 FormBinding::~FormBinding() = default;
@@ -524,7 +561,7 @@ void FormBinding::bind(ui::Control& control) {
     widget->installEventFilter(new ControlEvents(control, Click::Signal, widget, ControlEvents::Watch::Keys));
     binder = new ListBinder(*list, widget, dpi_);
   } else if (auto* label = dynamic_cast<ui::Label*>(&control)) {
-    binder = new LabelBinder(*label, track(new QLabel(parent), control, Click::Release), dpi_);
+    binder = new LabelBinder(*label, track(new LabelView(parent), control, Click::Release), dpi_);
   } else if (auto* button = dynamic_cast<ui::CommandButton*>(&control)) {
     binder = new ButtonBinder(*button, track(new QPushButton(parent), control, Click::Signal), dpi_);
   } else if (auto* check = dynamic_cast<ui::CheckBox*>(&control)) {
@@ -551,6 +588,30 @@ void FormBinding::bind(ui::Control& control) {
     object = binder->parent();
   }
   if (object != nullptr) bound_.push_back({&control, object});
+}
+
+void FormBinding::focusOnlyInShownArea() {
+  const QRect shown = window_->rect();
+  for (const Bound& b : bound_) {
+    auto* widget = qobject_cast<QWidget*>(b.object);
+    if (widget == nullptr) continue;
+    QVariant own = widget->property(kOwnFocusPolicy);
+    if (!own.isValid()) {
+      own = static_cast<int>(widget->focusPolicy());
+      widget->setProperty(kOwnFocusPolicy, own);
+    }
+    // The part of the control that its page and the window leave in sight; it is shown when its
+    // centre is.
+    QRect seen = widget->rect();
+    QPoint centre = seen.center();
+    for (QWidget* w = widget; w != window_.get() && w->parentWidget() != nullptr; w = w->parentWidget()) {
+      seen = seen.translated(w->pos()) & w->parentWidget()->rect();
+      centre += w->pos();
+    }
+    const bool inside = seen.contains(centre) && shown.contains(centre);
+    widget->setFocusPolicy(inside ? static_cast<Qt::FocusPolicy>(own.toInt()) : Qt::NoFocus);
+    if (!inside && widget->hasFocus()) widget->clearFocus();
+  }
 }
 
 void FormBinding::stackByArea() {

@@ -5,7 +5,8 @@
 // event slots. The model stays the one place of the program's state: a widget shows it and forwards
 // clicks, selections, scrolls and typing into it.
 //
-//   Label           QLabel (a label with a Click slot on a dark label is a label-button)
+//   Label           LabelView, a QLabel (a label-button: transparent, on its dark panel, and pressable
+//                   from the keyboard)
 //   CommandButton   QPushButton          CheckBox     QCheckBox
 //   TextBox         QLineEdit            Frame        QGroupBox
 //   ListBox, DirListBox, FileListBox     QListWidget  (ListIndex <-> selection, TopIndex <-> scroll)
@@ -14,6 +15,9 @@
 //   Animation       QLabel with a QMovie of the clip file, read through the machine's files
 //   TabControl      TabRows (tabs in rows above the pages)
 //   Timer           QTimer               MenuItem     an action of PopupMenu's menu
+//
+// Only what the user can see takes the keyboard focus: a control that lies outside the window's
+// client area (the restore panel below the normal height) or is hidden is skipped by Tab.
 #include <QPointer>
 #include <memory>
 #include <vector>
@@ -60,6 +64,9 @@ class FormBinding {
   void bind(ui::Control& control);
   QWidget* parentFor(const ui::Control& control) const;
   void stackByArea();
+  // Lets each control take the focus as its kind does while it lies in the shown area, and not at all
+  // outside it; run after every change of a place or size.
+  void focusOnlyInShownArea();
 
   ui::Form& form_;
   const platform::FileSystem& files_;

@@ -77,6 +77,8 @@ class Control {
   std::function<void()> Click;
   std::function<void()> DblClick;
   std::function<void()> MouseMove;
+  // The mouse left the control's area (not for a control lying on it, which is still inside).
+  std::function<void()> MouseExit;
   std::function<void()> MouseUp;
   // Mouse button pressed (1 left, 2 right, 4 middle) with the shift state (1 Shift, 2 Ctrl, 4 Alt).
   std::function<void(int button, int shift)> MouseDown;

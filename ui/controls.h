@@ -10,11 +10,16 @@
 namespace corvalis::ui {
 
 // A label; with a click slot it is a label-button, and a dark label behind a group is its panel.
+// Label-buttons lie on their panel without a background of their own (BackStyle 0), so the panel's
+// colour shows through, and stop the Tab key (TabStop), so that Space, Enter or the access key marked
+// with "&" in the caption presses them as a click does.
 class Label : public Control {
  public:
   using Control::Control;
   Property<std::string> Caption{this, "Caption"};
   Property<int> Alignment{this, "Alignment", 0};  // 0 left, 1 right, 2 centred
+  Property<int> BackStyle{this, "BackStyle", 1};  // 0 transparent, 1 opaque
+  Property<bool> TabStop{this, "TabStop", false};
 };
 
 class CommandButton : public Control {
@@ -77,12 +82,24 @@ class Timer : public Control {
   std::function<void()> Tick;
 };
 
+// The average character width of the window's 8-point text, in twips (6 pixels at 96 dpi). The layout
+// is measured in it; a list box's tab stops are multiples of it.
+inline constexpr int kAverageCharWidth = 90;
+
 // A list box. A sorted list keeps its items in case-insensitive order, a new item going after the
-// items equal to it.
+// items equal to it. A TAB in an item moves the rest of the row on to the next tab stop; the stops lie
+// every eight average characters of the list's font (32 dialog units, as the system's list boxes set
+// them), so rows padded to the same number of characters line up in columns.
 class ListBox : public Control {
  public:
   ListBox(std::string name, int index = -1, bool sorted = false)
       : Control(std::move(name), index), sorted_(sorted) {}
+
+  // The distance between two tab stops, in twips.
+  int TabStopWidth() const { return 8 * kAverageCharWidth * FontSize / 8; }
+  // A row's text begins this far inside the list's left edge, in twips (its border and a margin):
+  // headers over the columns stand this far right of the stops.
+  static constexpr int kTextInset = 60;
 
   bool Sorted() const { return sorted_; }
   int ListCount() const { return static_cast<int>(items_.size()); }
@@ -190,6 +207,8 @@ class Form : public Control {
  public:
   explicit Form(std::string name) : Control(std::move(name)) {}
   Property<std::string> Caption{this, "Caption"};
+  // The window stopped being the active one: a dialog or another window came to the front.
+  std::function<void()> Deactivate;
   const std::vector<Control*>& Controls() const { return controls_; }
   // Registers a control of this form (the form keeps no ownership).
   template <class T>

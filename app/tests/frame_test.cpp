@@ -229,6 +229,53 @@ TEST(Highlight, HelpOnTheQuickScanTabAndBackOnTheTabBody) {
   }
 }
 
+// The scheme reads only when the panel's colour shows around a button's caption: every label-button
+// is transparent on its panel, and is a Tab stop so that the keyboard reaches it.
+TEST(Highlight, LabelButtonsLieTransparentOnTheirPanelsAndStopTheTabKey) {
+  FrameMachine m;
+  Form1& f = m.form;
+  int buttons = 0;
+  for (auto* group : {&f.Label19, &f.Label4, &f.Label8, &f.Label12, &f.Label20, &f.Label10, &f.Command6}) {
+    group->forEach([&](ui::Label& button) {
+      if (group == &f.Label19 && button.index() == 0) {
+        EXPECT_EQ(button.BackStyle.get(), 1) << "the Inflate panel";
+        return;
+      }
+      EXPECT_EQ(button.BackStyle.get(), 0) << button.id();
+      EXPECT_TRUE(button.TabStop) << button.id();
+      ++buttons;
+    });
+  }
+  EXPECT_EQ(buttons, 4 + 6 + 4 + 9 + 8 + 7 + 11);
+  for (ui::Label* panel : {&f.Label3, &f.Label6, &f.Label7, &f.Label11, &f.Label17, &f.Label31, &f.Label32}) {
+    EXPECT_EQ(panel->BackStyle.get(), 1) << panel->id();
+    EXPECT_FALSE(panel->TabStop) << panel->id();
+  }
+}
+
+// The light goes out when the mouse leaves a panel or the window, or a dialog takes the window's place.
+TEST(Highlight, LeavingThePanelOrTheWindowOrADialogPutsTheLightOut) {
+  FrameMachine m;
+  Form1& f = m.form;
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+  };
+  for (const Case& c :
+       {Case{"Label3", [&] { f.Label3.MouseExit(); }}, Case{"Label6", [&] { f.Label6.MouseExit(); }},
+        Case{"Label19(0)", [&] { f.Label19[0].MouseExit(); }}, Case{"the window", [&] { f.MouseExit(); }},
+        Case{"a dialog", [&] { f.Deactivate(); }}}) {
+    SCOPED_TRACE(c.what);
+    f.Label4[3].MouseMove();
+    f.Label10[5].MouseMove();
+    ASSERT_EQ(f.Label6.BackColor.get(), kPanelHighlight);
+    c.leave();
+    for (ui::Label* panel : {&f.Label3, &f.Label6}) EXPECT_EQ(panel->BackColor.get(), kPanelColor);
+    EXPECT_EQ(f.Label10[5].ForeColor.get(), kButtonText);
+    EXPECT_FALSE(f.Label10[5].FontBold);
+  }
+}
+
 TEST(Highlight, PanelsKeepOrClearTheBoldOfTheirButtons) {
   struct Case {
     const char* panel;

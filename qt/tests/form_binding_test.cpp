@@ -12,11 +12,20 @@
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <iostream>
 
 #include "app/form1.h"
+#include "database/check_rows.h"
+#include "qt/widgets/binder.h"
+#include "qt/widgets/label_view.h"
 #include "qt/widgets/tab_rows.h"
+#include "qt/widgets/tabbed_rows.h"
 #include "testkit/temp_machine.h"
 #include "ui/scripted_dialogs.h"
 
@@ -46,9 +55,11 @@ struct TestForm : ui::Form {
     for (int i = 0; i < 2; ++i) {
       ui::Label& button = Buttons.add(i);
       place(button, 1, 240, 300 + i * 420, 1920, 300);
-      button.Caption = i == 0 ? "Exit" : "Scan files";
+      button.Caption = i == 0 ? "Exit" : "&Scan files";
       button.ForeColor = kDarkRed;
       button.BackColor = ui::kBlack;
+      button.BackStyle = 0;
+      button.TabStop = true;
       button.Click = [this, i] { clicked.push_back(i); };
       button.MouseMove = [this, i] { highlight(i); };
     }
@@ -164,7 +175,7 @@ class FormBindingTest : public ::testing::Test {
 
   template <class W>
   W* widget(const ui::Control& c) {
-    auto* w = qobject_cast<W*>(binding_.widgetOf(c));
+    auto* w = dynamic_cast<W*>(binding_.widgetOf(c));
     EXPECT_NE(w, nullptr) << c.id();
     return w;
   }
@@ -401,6 +412,113 @@ TEST_F(FormBindingTest, AnimationPlaysTheClipFileOfTheMachine) {
   EXPECT_EQ(clip->movie(), nullptr);
 }
 
+TEST_F(FormBindingTest, LabelButtonsTakeTheFocusByTabAndArePressedBySpaceEnterAndTheirAccessKey) {
+  FormWindow& window = binding_.window();
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* exit = widget<LabelView>(form_.Buttons[0]);
+  auto* scan = widget<LabelView>(form_.Buttons[1]);
+  // The access key's letter is underlined, not shown as "&".
+  EXPECT_EQ(scan->text(), QStringLiteral("Scan files"));
+  // A click does not move the focus; the keyboard does.
+  click(scan);
+  EXPECT_FALSE(scan->hasFocus());
+  exit->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(exit, Qt::Key_Tab);
+  EXPECT_TRUE(scan->hasFocus());
+  QTest::keyClick(scan, Qt::Key_Space);
+  QTest::keyClick(scan, Qt::Key_Return);
+  QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
+  EXPECT_EQ(form_.clicked, (std::vector<int>{1, 1, 1, 1}));
+
+  // A disabled or hidden label-button neither takes the focus nor answers its access key.
+  form_.Buttons[1].Enabled = false;
+  QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
+  EXPECT_EQ(form_.clicked.size(), 4U);
+  EXPECT_FALSE(scan->hasFocus());
+}
+
+TEST_F(FormBindingTest, FocusedLabelButtonShowsADottedMarkAroundItsCaption) {
+  FormWindow& window = binding_.window();
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* exit = widget<LabelView>(form_.Buttons[0]);
+  auto* scan = widget<LabelView>(form_.Buttons[1]);
+  // Dark-red pixels: the caption's, and with the focus the mark's around it.
+  auto markPixels = [&] {
+    const QImage shot = window.grab(QRect(exit->mapTo(&window, QPoint(0, 0)), exit->size())).toImage();
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (const QColor c = shot.pixelColor(x, y); c.red() > 100 && c.green() < 60) ++red;
+    return red;
+  };
+  const int before = markPixels();
+  // The keyboard moves the focus onto the button.
+  scan->setFocus();
+  QTest::keyClick(scan, Qt::Key_Backtab);
+  ASSERT_TRUE(exit->hasFocus());
+  EXPECT_GT(markPixels(), before);
+}
+
+TEST_F(FormBindingTest, ControlsOutsideTheWindowOrHiddenNeverTakeTheFocus) {
+  FormWindow& window = binding_.window();
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* check = widget<QCheckBox>(form_.Check);
+  EXPECT_NE(check->focusPolicy(), Qt::NoFocus);
+  // Below the lower edge of its tab's page.
+  form_.Check.Top = 7000;
+  EXPECT_EQ(check->focusPolicy(), Qt::NoFocus);
+  form_.Check.Top = 2700;
+  EXPECT_NE(check->focusPolicy(), Qt::NoFocus);
+  check->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(check->hasFocus());
+  // Moved out of sight while it has the focus: the focus leaves it.
+  form_.Check.Top = 7000;
+  EXPECT_FALSE(check->hasFocus());
+  // Hidden: Qt never gives it the focus.
+  form_.Check.Top = 2700;
+  form_.Check.Visible = false;
+  check->setFocus(Qt::TabFocusReason);
+  EXPECT_FALSE(check->hasFocus());
+}
+
+TEST_F(FormBindingTest, SettingOnlyTopMovesTheWindowUpAndKeepsItsCentredLeftEdge) {
+  FormWindow& window = binding_.window();
+  window.show();
+  QCoreApplication::processEvents();
+  const int centredLeft = window.pos().x();
+  ASSERT_GT(centredLeft, 0);
+  form_.Top = 250;  // as the start-up does on a 640 x 480 screen
+  EXPECT_EQ(window.pos().x(), centredLeft);
+  EXPECT_EQ(window.pos().y(), binding_.px(250));
+}
+
+// Pieces of a row start at the first tab stop past the text before them; text that ends on a stop
+// goes on to the next one.
+TEST(TabbedRows, EachTabMovesOnToTheNextStopPastTheTextBeforeIt) {
+  const QFont font(QStringLiteral("DejaVu Sans"), 8);
+  const QFontMetricsF m(font);
+  const qreal ab = m.horizontalAdvance(QStringLiteral("AB"));
+  const qreal stop = 48;
+  struct Case {
+    QString row;
+    std::vector<qreal> starts;
+  };
+  for (const Case& c : {Case{"", {0}}, Case{"KERNEL32.DLL", {0}}, Case{"A\tB", {0, stop}},
+                        Case{"\t\tB", {0, stop, 2 * stop}}, Case{"AB\tC\tD", {0, stop, 2 * stop}}}) {
+    SCOPED_TRACE(c.row.toStdString());
+    EXPECT_EQ(tabbedPieceStarts(m, c.row, stop), c.starts);
+  }
+  // A piece exactly one stop wide ends on the stop: the TAB goes on to the next.
+  EXPECT_EQ(tabbedPieceStarts(m, QStringLiteral("AB\tC"), ab), (std::vector<qreal>{0, 2 * ab}));
+  EXPECT_EQ(tabbedRowWidth(m, QStringLiteral("AB\tAB"), stop), stop + ab);
+}
+
 }  // namespace
 }  // namespace corvalis::qt
 
@@ -437,6 +555,237 @@ TEST(Form1Binding, EveryControlHasItsWidgetInsideThePageOfItsTab) {
       EXPECT_TRUE(area->rect().contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height()
                                             << " on a page of " << area->width() << "x" << area->height();
     }
+  }
+}
+
+// The program's own window over a temporary machine, shown and active at 96 dpi.
+struct Form1Window {
+  Form1Window() {
+    binding.window().show();
+    binding.window().activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&binding.window()));
+  }
+  template <class W = QWidget>
+  W* widget(const ui::Control& c) {
+    auto* w = dynamic_cast<W*>(binding.widgetOf(c));
+    EXPECT_NE(w, nullptr) << c.id();
+    return w;
+  }
+  // What the window shows of a control, as the user sees it (controls below it included).
+  QImage shown(const ui::Control& c) {
+    QWidget* w = widget(c);
+    return binding.window().grab(QRect(w->mapTo(&binding.window(), QPoint(0, 0)), w->size())).toImage();
+  }
+
+  testkit::TempMachine machine;
+  ui::ScriptedDialogs dialogs{std::vector<std::string>{}, std::cerr};
+  ui::NoEvents events;
+  support::System sys{machine.platform(), dialogs, events};
+  app::Form1 form{sys, dialogs, events};
+  FormBinding binding{form, machine.platform().files(), 96.0};
+};
+
+int pixelsLike(const QImage& image, const std::function<bool(const QColor&)>& like) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (like(image.pixelColor(x, y))) ++count;
+  return count;
+}
+
+bool isBlack(const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; }
+bool isLightCyan(const QColor& c) { return c == QColor(0x80, 0xFF, 0xFF); }
+bool isDarkRed(const QColor& c) { return c.red() > 120 && c.green() < 50 && c.blue() < 50; }
+
+// Label-buttons lie on their panel without a background of their own: under the mouse the user sees
+// black captions on the light-cyan panel, not black on black; the light goes out when the mouse
+// leaves the panel or a dialog takes over the window.
+TEST(Form1Binding, HoveredCommandsReadBlackOnLightCyanUntilTheMouseLeavesThePanel) {
+  Form1Window w;
+  ui::Label& help = w.form.Label4[3];
+  ui::Label& exit = w.form.Label4[0];
+  QImage calm = w.shown(exit);
+  EXPECT_EQ(calm.pixelColor(1, 1), QColor(0, 0, 0));
+  EXPECT_GT(pixelsLike(calm, isDarkRed), 10);
+
+  QWidget* helpView = w.widget(help);
+  QCursor::setPos(helpView->mapToGlobal(helpView->rect().center()));
+  send(helpView, QEvent::MouseMove, helpView->rect().center());
+  for (ui::Label* button : {&help, &exit}) {
+    SCOPED_TRACE(button->id());
+    const QImage lit = w.shown(*button);
+    // Around the caption the panel's light cyan; the caption itself black on it.
+    EXPECT_TRUE(isLightCyan(lit.pixelColor(1, 1)));
+    EXPECT_GT(pixelsLike(lit, isLightCyan), lit.width() * lit.height() / 2);
+    EXPECT_GT(pixelsLike(lit, isBlack), 10);
+  }
+  EXPECT_TRUE(help.FontBold);
+
+  // Onto the button the mouse is still over the panel: the panel's leave changes nothing.
+  QWidget* panel = w.widget(w.form.Label3);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(panel, &leave);
+  EXPECT_EQ(w.form.Label3.BackColor, app::kPanelHighlight);
+  // Out of the panel onto a control that does not reset the highlight itself.
+  QCursor::setPos(panel->mapToGlobal(QPoint(panel->width() + 40, panel->height() / 2)));
+  QApplication::sendEvent(panel, &leave);
+  EXPECT_EQ(w.form.Label3.BackColor, app::kPanelColor);
+  EXPECT_EQ(help.ForeColor, app::kButtonText);
+  EXPECT_FALSE(help.FontBold);
+
+  // A dialog comes up while the mouse is on a command.
+  send(helpView, QEvent::MouseMove, helpView->rect().center());
+  ASSERT_EQ(w.form.Label3.BackColor, app::kPanelHighlight);
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QApplication::sendEvent(&w.binding.window(), &deactivate);
+  EXPECT_EQ(w.form.Label3.BackColor, app::kPanelColor);
+  EXPECT_EQ(help.ForeColor, app::kButtonText);
+}
+
+// Tab walks the controls the user sees: the enabled commands of the shown tab in their panel's order,
+// never the restore panel while it lies below the window's edge.
+TEST(Form1Binding, TabReachesTheShownCommandsInOrderAndNothingBelowTheWindowsEdge) {
+  Form1Window w;
+  app::Form1& f = w.form;
+  f.SSTab1.Tab = app::kTabVersionChecker;
+  QCoreApplication::processEvents();
+  auto walk = [&] {
+    std::vector<QWidget*> seen;
+    w.widget(f.Label10[3])->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 80; ++i) {
+      QWidget* focused = QApplication::focusWidget();
+      if (focused == nullptr) break;
+      if (!seen.empty() && focused == seen.front()) break;
+      seen.push_back(focused);
+      QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    return seen;
+  };
+  auto reached = [](const std::vector<QWidget*>& seen, QWidget* widget) {
+    return std::find(seen.begin(), seen.end(), widget) != seen.end();
+  };
+
+  std::vector<QWidget*> seen = walk();
+  EXPECT_FALSE(reached(seen, w.widget(f.Check4)));
+  EXPECT_FALSE(reached(seen, w.widget(f.Command2[1])));
+  EXPECT_FALSE(reached(seen, w.widget(f.Command2[0])));
+  EXPECT_TRUE(reached(seen, w.widget(f.Check2)));
+  // The enabled commands, top to bottom; the disabled ones are skipped.
+  std::vector<QWidget*> commands;
+  for (QWidget* widget : seen)
+    if (dynamic_cast<LabelView*>(widget) != nullptr) commands.push_back(widget);
+  EXPECT_EQ(commands,
+            (std::vector<QWidget*>{w.widget(f.Label10[3]), w.widget(f.Label10[5]), w.widget(f.Label10[0])}));
+
+  // The tall window shows the restore panel, and Tab reaches it.
+  f.Height = app::kTallHeight;
+  seen = walk();
+  EXPECT_TRUE(reached(seen, w.widget(f.Check4)));
+  EXPECT_TRUE(reached(seen, w.widget(f.Command2[1])));
+  EXPECT_TRUE(reached(seen, w.widget(f.Command2[0])));
+  f.Height = app::kNormalHeight;
+  seen = walk();
+  EXPECT_FALSE(reached(seen, w.widget(f.Check4)));
+}
+
+// The changed-files list draws its rows' TABs at the list's tab stops: every column of every row
+// begins under its header, nothing is cut short, and the status column is reached by scrolling.
+TEST(Form1Binding, ChangedFilesRowsStandInColumnsUnderTheirHeaders) {
+  Form1Window w;
+  app::Form1& f = w.form;
+  f.SSTab1.Tab = app::kTabVersionChecker;
+  f.Label1[0].Caption = "File";
+  f.Label1[1].Caption = "Current Version";
+  f.Label1[2].Caption = "Current Date";
+  f.Label1[4].Caption = "Original Version";
+  f.Label1[3].Caption = "Original Date";
+  struct File {
+    const char* name;
+    const char* current;
+    const char* original;
+  };
+  // Names of 7 to 12 characters, versions long and short, and a missing one. (A field wider than its
+  // two stops, or an unpadded name narrower than one, leaves its column, as in the system's own list
+  // boxes: the rows' padding counts characters.)
+  for (const File& file :
+       {File{"kernel32.dll", "5.0.2195.6717", "5.0.2195.1600"},
+        File{"user32.dll", "5.0.2195.1", "5.0.2195.6700"}, File{"msi.dll", "2.0.2600.2", "1.11.2405.0"},
+        File{"shell32.dll", database::kUnknown, "5.0.3700.6705"},
+        File{"comctl32.dll", "5.80.2014.1", "5.81.2195.1"}}) {
+    const database::OriginalVerdict verdict = database::JudgeAgainstOriginal(
+        {file.name, file.current, "12/07/1999", file.original, "08/15/2002"}, false);
+    ASSERT_TRUE(verdict.row.has_value()) << file.name;
+    f.List5[0].AddItem(*verdict.row);
+  }
+  // Added files: an 8-character name of narrow letters, a short one.
+  f.List5[0].AddItem(*database::OriginalAddedRow("link.exe", database::kUnknown, "12/13/2026"));
+  f.List5[0].AddItem(*database::OriginalAddedRow("sfc.dll", "5.0.2195.1", "12/07/1999"));
+  auto* list = w.widget<QListWidget>(f.List5[0]);
+  QCoreApplication::processEvents();
+  auto* rows = dynamic_cast<TabbedRowDelegate*>(list->itemDelegate());
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rows->tabStop(), w.binding.px(720));  // eight average characters of 8-point text
+
+  const QFontMetricsF metrics(list->font());
+  const int textLeft = list->x() + w.binding.px(ui::ListBox::kTextInset);
+  const int headers[] = {0, 1, 2, 4, 3};
+  int widest = 0;
+  for (const std::string& row : f.List5[0].Items()) {
+    SCOPED_TRACE(row);
+    const QString shown = displayText(row);
+    const std::vector<qreal> starts = tabbedPieceStarts(metrics, shown, rows->tabStop());
+    ASSERT_GE(starts.size(), 4U);
+    for (std::size_t column = 0; column < std::min<std::size_t>(starts.size(), 5); ++column) {
+      SCOPED_TRACE(column);
+      EXPECT_NEAR(textLeft + starts[column], w.widget(f.Label1[headers[column]])->x(), 1.0);
+    }
+    widest = std::max(widest, static_cast<int>(std::ceil(tabbedRowWidth(metrics, shown, rows->tabStop()))));
+  }
+  // The header labels stand apart.
+  for (int column = 0; column + 1 < 5; ++column) {
+    QLabel* header = w.widget<QLabel>(f.Label1[headers[column]]);
+    EXPECT_LT(header->fontMetrics().horizontalAdvance(header->text()),
+              w.widget(f.Label1[headers[column + 1]])->x() - header->x());
+  }
+  // Rows are drawn whole: as wide as the widest row, the list scrolling sideways to its end.
+  EXPECT_GE(rows->rowWidth(), widest);
+  EXPECT_GT(widest, list->viewport()->width());
+  EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+  f.List5[0].Clear();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return list->horizontalScrollBar()->maximum() == 0; }, 5000));
+}
+
+// The explanatory texts of the tabs are one kind of text and read alike: the same font on every tab.
+TEST(Form1Binding, ExplanatoryTextsShareOneFont) {
+  Form1Window w;
+  app::Form1& f = w.form;
+  for (ui::Label* text : {&f.Label22, &f.Label14, &f.Label21, &f.Label33, &f.Label34, &f.Label30})
+    text->Caption = "A text of several lines that the label wraps at its width, as the tabs' texts are.";
+  const QFont font = w.widget(f.Label22)->font();
+  for (ui::Label* text : {&f.Label14, &f.Label21, &f.Label33, &f.Label34, &f.Label30}) {
+    const QFont other = w.widget(*text)->font();
+    EXPECT_EQ(other.family(), font.family()) << text->id();
+    EXPECT_EQ(other.pointSizeF(), font.pointSizeF()) << text->id();
+    EXPECT_EQ(other.stretch(), font.stretch()) << text->id();
+    EXPECT_EQ(other.bold(), font.bold()) << text->id();
+  }
+}
+
+// The restore panel lies on the window itself: its check box shows the window's colour around its
+// caption, with the focus or without, like the check boxes on the tabs.
+TEST(Form1Binding, RestorePanelCheckBoxHasTheWindowsColour) {
+  Form1Window w;
+  app::Form1& f = w.form;
+  f.Height = app::kTallHeight;
+  QCoreApplication::processEvents();
+  auto* check = w.widget<QCheckBox>(f.Check4);
+  const QImage window = w.binding.window().grab().toImage();
+  const QColor around = window.pixelColor(check->geometry().right() + 2, check->geometry().center().y());
+  for (const bool focused : {false, true}) {
+    SCOPED_TRACE(focused ? "with the focus" : "without the focus");
+    if (focused) check->setFocus(Qt::TabFocusReason);
+    const QImage shown = w.shown(f.Check4);
+    EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() / 2), around);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "qt/widgets/control_events.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -80,6 +81,13 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseMove:
       if (control_.MouseMove) control_.MouseMove();
+      break;
+    case QEvent::Leave:
+      // Qt reports a leave also when the mouse moves onto a control lying on this one (a label-button
+      // on its panel); the mouse has left only when it is outside the control's rectangle.
+      if (auto* widget = qobject_cast<QWidget*>(watched);
+          widget && control_.MouseExit && !widget->rect().contains(widget->mapFromGlobal(QCursor::pos())))
+        control_.MouseExit();
       break;
     case QEvent::MouseButtonPress: {
       const auto& mouse = static_cast<const QMouseEvent&>(*event);

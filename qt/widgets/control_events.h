@@ -1,6 +1,7 @@
 #pragma once
 // The user's mouse and keys on a widget, handed to the event slots of the control it shows: Click,
-// DblClick, MouseMove, MouseDown, MouseUp and KeyDown with Windows' button, shift and key codes.
+// DblClick, MouseMove, MouseExit, MouseDown, MouseUp and KeyDown with Windows' button, shift and key
+// codes.
 #include <QObject>
 
 #include "ui/control.h"

@@ -1,19 +1,30 @@
 #include "qt/widgets/list_binders.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 #include "codepage/codepage.h"
+#include "qt/widgets/tabbed_rows.h"
 
 namespace corvalis::qt {
 
 ListBinder::ListBinder(ui::ListBox& list, QListWidget* widget, double dpi)
-    : Binder(list, widget, kFieldColors, dpi), list_(list), view_(widget) {
+    : Binder(list, widget, kFieldColors, dpi),
+      list_(list),
+      view_(widget),
+      rows_(new TabbedRowDelegate(px(list.TabStopWidth()),
+                                  std::max(0, px(ui::ListBox::kTextInset) - widget->frameWidth()), widget)) {
+  view_->setItemDelegate(rows_);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Every row has the same size, the widest row's, which the delegate answers for all.
   view_->setUniformItemSizes(true);
   QObject::connect(view_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!updating_) userSelected(row);
@@ -43,8 +54,38 @@ bool ListBinder::applyOwn(std::string_view property) {
 }
 
 void ListBinder::applyAllOwn() {
+  refit();
   pending_ = true;
   showRows();
+}
+
+void ListBinder::refit() {
+  // Rows are text in columns, not captions fitted to a width: the list shows its font at its full
+  // width, whose capitals carry names past the first tab stop as the system font's do.
+  QFont font = view_->font();
+  if (font.stretch() != QFont::Unstretched) {
+    font.setStretch(QFont::Unstretched);
+    view_->setFont(font);
+  }
+  const qreal tabStop = px(list_.TabStopWidth());
+  if (tabStop == rows_->tabStop() && font == fontShown_) return;
+  rows_->setTabStop(tabStop);
+  fontShown_ = font;
+  for (std::size_t i = 0; i < shown_.size(); ++i) widths_[i] = measure(shown_[i]);
+  widest_ = widths_.empty() ? 0 : *std::max_element(widths_.begin(), widths_.end());
+  showRowWidth();
+}
+
+int ListBinder::measure(const std::string& row) const {
+  return static_cast<int>(
+      std::ceil(tabbedRowWidth(QFontMetricsF(view_->font()), displayText(row), rows_->tabStop())));
+}
+
+void ListBinder::showRowWidth() {
+  const int width = widest_ + 2 * rows_->inset();
+  if (width == rows_->rowWidth()) return;
+  rows_->setRowWidth(width);
+  if (view_->count() > 0) emit rows_->sizeHintChanged(view_->model()->index(0, 0));
 }
 
 void ListBinder::showLater() {
@@ -60,6 +101,8 @@ void ListBinder::showRows() {
   if (items.empty()) {
     view_->clear();
     shown_.clear();
+    widths_.clear();
+    widest_ = 0;
   } else {
     // Rows before the first and after the last difference stay as they are.
     std::size_t head = 0;
@@ -82,7 +125,22 @@ void ListBinder::showRows() {
     shown_.insert(shown_.begin() + static_cast<std::ptrdiff_t>(head),
                   items.begin() + static_cast<std::ptrdiff_t>(head),
                   items.begin() + static_cast<std::ptrdiff_t>(newEnd));
+    // Only the widths of the rows that came are measured; the widest is looked for again only when it
+    // went.
+    const auto goneFrom = widths_.begin() + static_cast<std::ptrdiff_t>(head);
+    const auto goneTo = widths_.begin() + static_cast<std::ptrdiff_t>(goneEnd);
+    const bool widestWent = std::find(goneFrom, goneTo, widest_) != goneTo;
+    widths_.erase(goneFrom, goneTo);
+    std::vector<int> came;
+    for (std::size_t row = head; row < newEnd; ++row) came.push_back(measure(items[row]));
+    widths_.insert(widths_.begin() + static_cast<std::ptrdiff_t>(head), came.begin(), came.end());
+    if (widestWent) {
+      widest_ = widths_.empty() ? 0 : *std::max_element(widths_.begin(), widths_.end());
+    } else {
+      for (const int width : came) widest_ = std::max(widest_, width);
+    }
   }
+  showRowWidth();
 
   const int row = list_.ListIndex;
   if (row >= 0 && row < view_->count()) {

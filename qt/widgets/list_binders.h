@@ -2,6 +2,7 @@
 // List boxes: the model keeps the items and their order; the widget shows them. A burst of changes
 // (a search adding a row per file) is shown once, when the window's events next run, by changing only
 // the rows between the unchanged head and tail of the list.
+#include <QFont>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,12 @@ class QListWidget;
 
 namespace corvalis::qt {
 
+class TabbedRowDelegate;
+
 // ListBox, DirListBox and FileListBox as a QListWidget: the selection is ListIndex, the top row shown
 // is TopIndex; the user's selection runs Click, a scroll runs Scroll, and a double-click on a folder of
-// a DirListBox runs its Change.
+// a DirListBox runs its Change. Rows show their TABs at the list's tab stops (tabbed_rows.h); a row
+// wider than the list gives it a horizontal scroll bar.
 class ListBinder : public Binder {
  public:
   ListBinder(ui::ListBox& list, QListWidget* widget, double dpi);
@@ -26,16 +30,25 @@ class ListBinder : public Binder {
  protected:
   bool applyOwn(std::string_view property) override;
   void applyAllOwn() override;
+  // A new font size moves the tab stops and changes every row's width.
+  void refit() override;
 
  private:
   void showLater();
   void showRows();
   void userSelected(int row);
   void userScrolled(int top);
+  int measure(const std::string& row) const;
+  void showRowWidth();
 
   ui::ListBox& list_;
   QListWidget* view_;
+  TabbedRowDelegate* rows_;
   std::vector<std::string> shown_;
+  // The drawn width of each shown row, and the widest.
+  std::vector<int> widths_;
+  int widest_ = 0;
+  QFont fontShown_;  // the font the widths were measured in
   bool pending_ = false;
   // Set while the binder itself changes the widget, whose signals then are no user action.
   bool updating_ = false;

@@ -1,0 +1,75 @@
+#include "corvant/screenshots.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPushButton>
+#include <iostream>
+
+#include "qt/widgets/tab_rows.h"
+
+namespace corvalis::corvant {
+
+namespace {
+
+class Pictures {
+ public:
+  Pictures(qt::FormBinding& binding, const QString& folder) : binding_(binding), folder_(folder) {}
+
+  bool write(const QString& name) {
+    QCoreApplication::processEvents();
+    const QString file = QDir(folder_).filePath(name);
+    if (binding_.window().grab().save(file)) return true;
+    std::cerr << "corvant: cannot write " << file.toStdString() << "\n";
+    return false;
+  }
+
+ private:
+  qt::FormBinding& binding_;
+  QString folder_;
+};
+
+}  // namespace
+
+bool writeScreenshots(qt::FormBinding& binding, app::Form1& form, const QString& folder) {
+  if (!QDir().mkpath(folder)) {
+    std::cerr << "corvant: cannot make " << folder.toStdString() << "\n";
+    return false;
+  }
+  Pictures pictures(binding, folder);
+  qt::TabRows* tabs = binding.tabsOf(form.SSTab1);
+  auto show = [&](int tab) {
+    tabs->tabButton(tab)->click();
+    QCoreApplication::processEvents();
+  };
+  for (int i = 0; i < form.SSTab1.Tabs(); ++i) {
+    show(i);
+    if (!pictures.write(QStringLiteral("tab-%1.png").arg(i))) return false;
+  }
+
+  // The mouse on "Help" of the Quick Scan tab: black captions on the lit panel, "Help" bold.
+  show(app::kTabQuickScan);
+  form.Label4[3].MouseMove();
+  if (!pictures.write(QStringLiteral("hover-quick-scan.png"))) return false;
+  // The keyboard on "Scan files": the focus mark; the mouse has left the panel.
+  form.SSTab1.MouseMove();
+  binding.widgetOf(form.Label4[1])->setFocus(Qt::TabFocusReason);
+  if (!pictures.write(QStringLiteral("keyboard-focus.png"))) return false;
+
+  // Check System Files: the first run collects the installation files' information, the second lists
+  // the changed files in columns under their headers.
+  show(app::kTabVersionChecker);
+  form.Label10[3].Click();
+  form.Label10[3].Click();
+  if (!pictures.write(QStringLiteral("changed-files.png"))) return false;
+  // The restore panel below the tab, reached with Tab only while it is shown.
+  if (form.List5[0].ListCount() > 0) {
+    form.List5[0].ListIndex = 0;
+    form.Label10[4].Click();
+    binding.widgetOf(form.Check4)->setFocus(Qt::TabFocusReason);
+    if (!pictures.write(QStringLiteral("restore-panel.png"))) return false;
+    form.Command2[0].Click();
+  }
+  return true;
+}
+
+}  // namespace corvalis::corvant
