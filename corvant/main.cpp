@@ -18,8 +18,8 @@
 #include <string_view>
 
 #include "app/session.h"
-#include "crc/crc_tab.h"
 #include "corvant/screenshots.h"
+#include "crc/crc_tab.h"
 #include "database/version_checker_tab.h"
 #include "depends/dependency_tabs.h"
 #include "extensions/extensions_tab.h"
@@ -46,6 +46,10 @@ class ChosenDialogs : public ui::Dialogs {
   std::optional<std::string> inputBox(std::string_view prompt, std::string_view title,
                                       std::string_view defaultText) override {
     return chosen_->inputBox(prompt, title, defaultText);
+  }
+  std::optional<std::string> inputBoxAt(std::string_view prompt, std::string_view title,
+                                        std::string_view defaultText, ui::BoxPlace place) override {
+    return chosen_->inputBoxAt(prompt, title, defaultText, place);
   }
   std::optional<ui::OpenFileResult> openFile(const ui::OpenFileRequest& request) override {
     return chosen_->openFile(request);

@@ -2,10 +2,10 @@
 
 #include "app/folder_lists.h"
 #include "app/skip_lists.h"
+#include "codepage/codepage.h"
 #include "database/database_paths.h"
 #include "extensions/associations.h"
 #include "extensions/go_to_key.h"
-#include "codepage/codepage.h"
 #include "platform/keystrokes.h"
 #include "platform/launcher.h"
 
@@ -28,6 +28,8 @@ constexpr const char* kClassesRoot = "HKEY_CLASSES_ROOT\\";
 constexpr const char* kKeyLastKey = "LastKey";
 constexpr const char* kRegeditExe = "\\Regedit.exe";
 constexpr std::size_t kCaptionKeyLength = 27;
+// The value's input box opens over the value lines, not in the middle of the window.
+constexpr ui::BoxPlace kEditBoxPlace{3050, 3500};
 
 std::string trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -178,7 +180,8 @@ void ExtensionsTab::Label5_Click(int index) {
       prompt = "The current value of this key:\r" + std::string(kClassesRoot) + key + ":";
     else
       prompt = "The current value of this key:\rHKEY_CLASSES_ROOT\\ " + key + ":";
-    const auto answer = form_.dialogs().inputBox(prompt, support::AppTitle, DefaultValueOf(key));
+    const auto answer =
+        form_.dialogs().inputBoxAt(prompt, support::AppTitle, DefaultValueOf(key), kEditBoxPlace);
     if (answer && !answer->empty() && *answer != DefaultValueOf(key)) {
       static constexpr const char* kPrefixes[] = {"Current Key Value: ", "", "Icon: ", "Opens with: "};
       form_.Label5[index].Caption =

@@ -73,11 +73,29 @@ MsgResult QtDialogs::messageBox(std::string_view prompt, int style, std::string_
 
 std::optional<std::string> QtDialogs::inputBox(std::string_view prompt, std::string_view title,
                                                std::string_view defaultText) {
+  return askInput(prompt, title, defaultText, nullptr);
+}
+
+std::optional<std::string> QtDialogs::inputBoxAt(std::string_view prompt, std::string_view title,
+                                                 std::string_view defaultText, ui::BoxPlace place) {
+  return askInput(prompt, title, defaultText, &place);
+}
+
+std::optional<std::string> QtDialogs::askInput(std::string_view prompt, std::string_view title,
+                                               std::string_view defaultText, const ui::BoxPlace* place) {
   QInputDialog dialog(parent_);
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(fromAnsi(title));
   dialog.setLabelText(promptText(prompt));
   dialog.setTextValue(fromAnsi(defaultText));
+  if (place != nullptr && parent_ != nullptr) {
+    // Twips count from the outer corner of the main window, frame included, at the screen's dpi.
+    const QWidget* window = parent_->window();
+    const double dpi = window->logicalDpiX();
+    const QPoint offset(static_cast<int>(place->right * dpi / 1440.0),
+                        static_cast<int>(place->down * dpi / 1440.0));
+    dialog.move(window->frameGeometry().topLeft() + offset);
+  }
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return toAnsi(dialog.textValue());
 }

@@ -17,9 +17,13 @@ class QtDialogs : public ui::Dialogs {
   ui::MsgResult messageBox(std::string_view prompt, int style, std::string_view title) override;
   std::optional<std::string> inputBox(std::string_view prompt, std::string_view title,
                                       std::string_view defaultText) override;
+  std::optional<std::string> inputBoxAt(std::string_view prompt, std::string_view title,
+                                        std::string_view defaultText, ui::BoxPlace place) override;
   std::optional<ui::OpenFileResult> openFile(const ui::OpenFileRequest& request) override;
 
  private:
+  std::optional<std::string> askInput(std::string_view prompt, std::string_view title,
+                                      std::string_view defaultText, const ui::BoxPlace* place);
   const platform::FileSystem& files_;
   QWidget* parent_;
 };

@@ -70,11 +70,19 @@ ui::MsgResult ExpectingDialogs::messageBox(std::string_view prompt, int style, s
 
 std::optional<std::string> ExpectingDialogs::inputBox(std::string_view prompt, std::string_view title,
                                                       std::string_view) {
+  lastInputPlace_.reset();
   auto e = take(Kind::Input, prompt);
   if (!e) return std::nullopt;
   EXPECT_EQ(std::string(prompt), e->prompt);
   EXPECT_EQ(std::string(title), e->title) << "title of \"" << prompt << "\"";
   return e->text;
+}
+
+std::optional<std::string> ExpectingDialogs::inputBoxAt(std::string_view prompt, std::string_view title,
+                                                        std::string_view defaultText, ui::BoxPlace place) {
+  auto answer = inputBox(prompt, title, defaultText);
+  lastInputPlace_ = place;
+  return answer;
 }
 
 std::optional<ui::OpenFileResult> ExpectingDialogs::openFile(const ui::OpenFileRequest& request) {

@@ -29,11 +29,15 @@ class ExpectingDialogs : public ui::Dialogs {
   ui::MsgResult messageBox(std::string_view prompt, int style, std::string_view title) override;
   std::optional<std::string> inputBox(std::string_view prompt, std::string_view title,
                                       std::string_view defaultText) override;
+  std::optional<std::string> inputBoxAt(std::string_view prompt, std::string_view title,
+                                        std::string_view defaultText, ui::BoxPlace place) override;
   std::optional<ui::OpenFileResult> openFile(const ui::OpenFileRequest& request) override;
 
   // Every question asked so far, as "prompt" texts in order.
   const std::vector<std::string>& asked() const { return asked_; }
   bool allAnswered() const { return expected_.empty(); }
+  // Where the last input box was placed; nullopt when it was asked without a place.
+  std::optional<ui::BoxPlace> lastInputPlace() const { return lastInputPlace_; }
 
  private:
   enum class Kind { Message, Input, OpenFile };
@@ -48,6 +52,7 @@ class ExpectingDialogs : public ui::Dialogs {
   std::optional<Expected> take(Kind kind, std::string_view prompt);
   std::deque<Expected> expected_;
   std::vector<std::string> asked_;
+  std::optional<ui::BoxPlace> lastInputPlace_;
 };
 
 }  // namespace corvalis::testkit

@@ -53,6 +53,12 @@ struct OpenFileResult {
   std::string fileTitle;  // its name without folder
 };
 
+// Where a box opens: its distance from the main window's top-left corner, in twips (1440 per inch).
+struct BoxPlace {
+  int right = 0;
+  int down = 0;
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -61,6 +67,12 @@ class Dialogs {
   // InputBox(prompt, title, default[, x, y]); nullopt when cancelled.
   virtual std::optional<std::string> inputBox(std::string_view prompt, std::string_view title,
                                               std::string_view defaultText) = 0;
+  // InputBox(prompt, title, default, x, y): the same question at a given place. Dialogs that have no
+  // window to place it in ask it as inputBox does.
+  virtual std::optional<std::string> inputBoxAt(std::string_view prompt, std::string_view title,
+                                                std::string_view defaultText, BoxPlace) {
+    return inputBox(prompt, title, defaultText);
+  }
   // The open-file dialog; nullopt when cancelled.
   virtual std::optional<OpenFileResult> openFile(const OpenFileRequest& request) = 0;
 };

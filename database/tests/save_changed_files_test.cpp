@@ -223,9 +223,7 @@ TEST(SaveChangedFiles, TooLittleSpaceOrNoCabarcSavesNothing) {
 
 // Real-size system files go through the real Cabarc.exe into Lodata.cab and come back byte-equal
 // through the real Extract.exe and the restart; a copy left in Temp by an earlier run is not packed.
-// Disabled until Cabarc.exe writes cabinets whose compressed data passes 64 KB correctly: today the
-// save reads its cabinet back, finds the header larger than the file and keeps the last save.
-TEST(SaveChangedFiles, DISABLED_LargeFilesSavedComeBackWholeThroughTheRestore) {
+TEST(SaveChangedFiles, LargeFilesSavedComeBackWholeThroughTheRestore) {
   RestoreMachine m;
   const std::vector<std::pair<std::string, std::string>> files = {
       {"SHELL32.DLL", testing::largeDll(3'000'000, 11)},

@@ -92,6 +92,10 @@ TEST(ExtensionBrowser, EditingWritesAChangedValueAsTextAndLeavesAnUnchangedOne) 
                         "notepad.exe,1");
   m.form.Label5[2].Click();
   EXPECT_EQ(m.form.Label5[2].Caption.get(), "Icon: notepad.exe,1");
+  // The box opens over the value lines: 3050 twips right of the window's edge, 3500 below its top.
+  ASSERT_TRUE(m.dialogs.lastInputPlace());
+  EXPECT_EQ(m.dialogs.lastInputPlace()->right, 3050);
+  EXPECT_EQ(m.dialogs.lastInputPlace()->down, 3500);
   EXPECT_EQ(m.defaultOf("txtfile\\DefaultIcon"), "notepad.exe,1");
   std::uint32_t type = 0;
   platform::HKey key = 0;

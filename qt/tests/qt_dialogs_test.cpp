@@ -135,6 +135,25 @@ TEST_F(QtDialogsTest, InputBoxShowsPromptAndDefaultAndReturnsAnsiText) {
   EXPECT_EQ(dialogs_.inputBox("Your name:", "Title", ""), std::nullopt);
 }
 
+// A placed box opens at its distance in twips from the main window's outer corner, not centred on it.
+TEST_F(QtDialogsTest, APlacedInputBoxOpensAtItsDistanceFromTheWindowsCorner) {
+  QWidget window;
+  window.resize(640, 480);
+  window.move(100, 80);
+  window.show();
+  QtDialogs placed(machine_.platform().files(), &window);
+  const double dpi = window.logicalDpiX();
+  const QPoint expected = window.frameGeometry().topLeft() + QPoint(static_cast<int>(3050 * dpi / 1440.0),
+                                                                    static_cast<int>(3500 * dpi / 1440.0));
+  QPoint opened;
+  whenModal([&opened](QWidget* modal) {
+    opened = modal->pos();
+    qobject_cast<QDialog*>(modal)->reject();
+  });
+  EXPECT_EQ(placed.inputBoxAt("Value:", "Title", "", ui::BoxPlace{3050, 3500}), std::nullopt);
+  EXPECT_EQ(opened, expected);
+}
+
 TEST_F(QtDialogsTest, OpenFileBrowsesTheMachineAndReturnsTheWindowsPath) {
   machine_.writeFile("C:\\Data\\notes.txt", "x");
   machine_.writeFile("C:\\Data\\Tool.exe", "x");

@@ -104,9 +104,14 @@ int readFile(mspack_file* file, void* buffer, int bytes) {
 }
 
 int writeFile(mspack_file* file, void* buffer, int bytes) {
-  if (!file || bytes < 0) return -1;
+  if (!file || bytes < 0 || !hostFile(file)->pending) return -1;
   HostFile& host = *hostFile(file);
   const auto size = static_cast<std::size_t>(bytes);
+  // SZDD's decoder writes its whole output a byte at a time.
+  if (size == 1 && host.used < kWriteBuffer) {
+    host.pending[host.used++] = *static_cast<const char*>(buffer);
+    return 1;
+  }
   if (host.used + size > kWriteBuffer && !flush(host)) return -1;
   if (size >= kWriteBuffer) {
     if (!writeAll(host.fd, static_cast<const char*>(buffer), size)) {
