@@ -3,6 +3,8 @@
 // The collection's own pauses at every hundredth entry (30 of them, five seconds each on Windows
 // 2000) are the program's intended rest for the machine, not work; this benchmark alone replaces them
 // by nothing so that the figure is the work of the collection.
+// The second benchmark runs the collection over the large demo machine's D:\I386, the mix a real
+// source has: SZDD files, single-file cabinets, uncompressed files and files that are no programs.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,6 +19,8 @@
 #include "database/sfc_file.h"
 #include "pe/builder.h"
 #include "platform/launcher.h"
+#include "platform/platform.h"
+#include "setup/demo_machine.h"
 #include "support/system.h"
 #include "testkit/temp_machine.h"
 #include "tools/cabinet/szdd_writer.h"
@@ -96,6 +100,53 @@ void BM_CollectInstallInfo(benchmark::State& state) {
   if (records != kCompressedEntries + 1) state.SkipWithError("Ofdata.sfc lacks records");
 }
 BENCHMARK(BM_CollectInstallInfo)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_CollectLargeDemoMachine(benchmark::State& state) {
+  const fs::path folder = fs::temp_directory_path() / "corvalis-bench-collect";
+  fs::remove_all(folder);
+  setup::DemoOptions options;
+  options.size = setup::DemoSize::Large;
+  setup::DemoReport report;
+  std::string error;
+  if (!setup::buildDemoMachine(folder, options, report, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto platform = platform::Platform::open(folder, error);
+  if (!platform) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const std::string appFolder = platform->machine().description().appFolder;
+  std::size_t records = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    (void)platform->files().deleteFile(appFolder + database::kOfdataSfc);
+    std::ostringstream log;
+    ui::ScriptedDialogs dialogs({"No", "OK", "D:\\I386\\", "OK", "OK"}, log);
+    ui::NoEvents events;
+    support::System sys(*platform, dialogs, events);
+    sys.AppFolder = appFolder;
+    sys.LoadWindowsFolder();
+    sys.LoadSystemFolder();
+    sys.DetectWindowsVersion();
+    app::Form1 form(sys, dialogs, events);
+    database::CollectInstallInfo collection(form);
+    collection.replacePause({[](int) {}, [](int) {}});
+    state.ResumeTiming();
+
+    collection.Run();
+
+    state.PauseTiming();
+    records = database::SfcFile::Load(platform->files(), appFolder + database::kOfdataSfc).size();
+    if (records == 0) state.SkipWithError(("nothing collected; the questions were:\n" + log.str()).c_str());
+    state.ResumeTiming();
+  }
+  state.counters["records"] = static_cast<double>(records);
+  platform.reset();
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_CollectLargeDemoMachine)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

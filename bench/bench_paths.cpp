@@ -119,43 +119,9 @@ void BM_CopyOver1000Files(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyOver1000Files)->Unit(benchmark::kMillisecond);
 
-// The same writes and copies to names that do not exist yet, where nothing is at stake and the file
-// is written in place: the difference to the two above is the price of the safe replacement.
-void removeReplaced(TempMachine& m) {
-  for (int i = 0; i < kReplaced; ++i) (void)m.platform().files().deleteFile("C:\\Fresh\\" + entryName(i));
-}
-
-void BM_WriteNew1000Files(benchmark::State& state) {
-  auto& m = replaceMachine();
-  const std::string data(8192, 'b');
-  (void)m.platform().files().createDirectory("C:\\Fresh");
-  for (auto _ : state) {
-    for (int i = 0; i < kReplaced; ++i)
-      if (m.platform().files().writeFile("C:\\Fresh\\" + entryName(i), data) != 0)
-        state.SkipWithError("a write failed");
-    state.PauseTiming();
-    removeReplaced(m);
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_WriteNew1000Files)->Unit(benchmark::kMillisecond);
-
-void BM_CopyNew1000Files(benchmark::State& state) {
-  auto& m = replaceMachine();
-  (void)m.platform().files().writeFile("C:\\source.dll", std::string(8192, 'c'));
-  (void)m.platform().files().createDirectory("C:\\Fresh");
-  for (auto _ : state) {
-    for (int i = 0; i < kReplaced; ++i)
-      if (m.platform().files().copyFile("C:\\source.dll", "C:\\Fresh\\" + entryName(i)) != 0)
-        state.SkipWithError("a copy failed");
-    state.PauseTiming();
-    removeReplaced(m);
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_CopyNew1000Files)->Unit(benchmark::kMillisecond);
-
-// One large file, as a restored SHELL32.DLL is: 4 MB written over an existing file and to a new name.
+// One large file, as a restored SHELL32.DLL is: 4 MB written over an existing file (beside it, then
+// renamed over it) and to a new name (in place, nothing at stake); the difference is the price of the
+// safe replacement.
 void BM_Write4MbFile(benchmark::State& state) {
   auto& files = replaceMachine().platform().files();
   const bool over = state.range(0) != 0;
