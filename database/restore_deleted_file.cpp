@@ -146,7 +146,7 @@ bool DeletedFileRestore::install(const std::string& name) {
   // A replacement the restart cannot make is neither announced nor logged.
   if (const platform::WinError scheduling = staged.ScheduleAtRestart();
       scheduling != platform::kErrorSuccess) {
-    showError(ErrorDescription(scheduling));
+    showError(platform::winErrorMessage(scheduling));
     return false;
   }
   form_.RebootPending = true;

@@ -162,7 +162,7 @@ void ChangedFilesSave::startBusy() {
 }
 
 bool ChangedFilesSave::fail(const std::string& what, platform::WinError error) {
-  failure_ = what + ": " + ErrorDescription(error);
+  failure_ = what + ": " + platform::winErrorMessage(error);
   return false;
 }
 
@@ -198,7 +198,8 @@ bool ChangedFilesSave::copyListedFiles() {
     if (const auto error = files.copyFile(current, copy); error != platform::kErrorSuccess)
       return fail("Copying " + current, error);
     form_.events().processEvents();
-    if (const auto error = files.setAttributes(copy, platform::kAttrArchive); error != platform::kErrorSuccess)
+    if (const auto error = files.setAttributes(copy, platform::kAttrArchive);
+        error != platform::kErrorSuccess)
       return fail(copy, error);
   }
   return true;
@@ -349,8 +350,8 @@ void ChangedFilesSave::moveCabinetToSaveFolder() {
     return;
   }
   (void)files.deleteFile(copy);
-  form_.dialogs().messageBox("Unable to copy the cabinet to " + saveCabinet + ": " + ErrorDescription(error) +
-                                 kCRLF + "It stays as " + appCabinet + ".",
+  form_.dialogs().messageBox("Unable to copy the cabinet to " + saveCabinet + ": " +
+                                 platform::winErrorMessage(error) + kCRLF + "It stays as " + appCabinet + ".",
                              ui::kOkOnly, support::AppTitle);
 }
 

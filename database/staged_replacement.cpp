@@ -17,13 +17,8 @@ std::string StagedName(std::string_view name) { return withLastCharacter(name, '
 
 std::string CompressedName(std::string_view name) { return withLastCharacter(name, '_'); }
 
-std::string ErrorDescription(platform::WinError error) {
-  const std::string_view text = platform::winErrorText(error);
-  return text.empty() ? "Error " + std::to_string(error) + "." : std::string(text);
-}
-
 std::string StagingFailureText(std::string_view name, platform::WinError error) {
-  return "Unable to stage " + std::string(name) + ": " + ErrorDescription(error);
+  return "Unable to stage " + std::string(name) + ": " + platform::winErrorMessage(error);
 }
 
 platform::WinError ClearReadOnly(platform::FileSystem& files, std::string_view path) {

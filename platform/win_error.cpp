@@ -57,4 +57,9 @@ std::string_view winErrorText(WinError error) {
   }
 }
 
+std::string winErrorMessage(WinError error) {
+  const std::string_view text = winErrorText(error);
+  return text.empty() ? "Error " + std::to_string(error) + "." : std::string(text);
+}
+
 }  // namespace corvalis::platform

@@ -281,7 +281,8 @@ TEST(RestoreFromWindowsFiles, AnExpandThatCannotStartIsToldWithTheSystemsDescrip
   m.dialogs.expectMessage(replaceWithOriginal("KERNEL32.DLL"), ui::kYesNo, MsgResult::Yes);
   std::string shown;
   m.dialogs.onMessage = [&](std::string_view prompt) { shown = prompt; };
-  m.dialogs.expectMessage(ErrorDescription(platform::kErrorBadFormat), ui::kOkOnly, MsgResult::Ok, "ERROR");
+  m.dialogs.expectMessage(platform::winErrorMessage(platform::kErrorBadFormat), ui::kOkOnly, MsgResult::Ok,
+                          "ERROR");
   click(m, 1);
   EXPECT_EQ(shown, "An attempt was made to load a program with an incorrect format.");
   EXPECT_EQ(m.read(m.system("KERNEL32.DLL")), "current kernel32");

@@ -178,7 +178,7 @@ TEST(SaveChangedFiles, AFailedCabinetKeepsTheLastSaveAsItWas) {
   std::filesystem::remove(m.machine.host(std::string(kApp) + "\\Cabarc.exe"));
   m.machine.writeFile(std::string(kApp) + "\\Cabarc.exe", "not a program");
   m.expectStart(3);
-  m.dialogs.expectMessage("Unable to save files\r\n" + ErrorDescription(platform::kErrorBadFormat),
+  m.dialogs.expectMessage("Unable to save files\r\n" + platform::winErrorMessage(platform::kErrorBadFormat),
                           ui::kOkOnly, MsgResult::Ok);
   SaveChangedFiles(m.form);
 

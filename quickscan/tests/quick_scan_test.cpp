@@ -207,7 +207,7 @@ TEST(ScanFiles, WithoutTheInstallationRecordSendsTheUserToCheckSystemFiles) {
       "Corvalis can create a database of information about your Windows installation files.",
       ui::kOkOnly, MsgResult::Ok);
   m.form.Label4_Click(1);
-  EXPECT_EQ(m.form.SSTab1.Tab.get(), kVersionCheckerTab);
+  EXPECT_EQ(m.form.SSTab1.Tab.get(), app::kTabVersionChecker);
   EXPECT_FALSE(m.form.HelpMissingCab);
   EXPECT_FALSE(m.form3.Loaded());
   EXPECT_TRUE(m.form.Visible);
