@@ -28,7 +28,7 @@ void resetCleanSystemFolder(Form1& form) {
   form.Command7.Enabled = false;
   form.ProgressBar1.Value = 0;
   for (int i = 0; i <= 3; ++i) form.List6[i].Height = kListHeight;
-  form.Command6[10].Caption = "Tasks";
+  form.Command6[Command6Index::kTasks].Caption = "Tasks";
   form.Frame3.Visible = true;
   form.UnusedSearchRunning = false;
   form.Height = kNormalHeight;
@@ -54,9 +54,9 @@ void handOverDependencyLists(Form1& form, int tab) {
     form.List6[i].Clear();
     form.List6[i].Visible = false;
   }
-  form.Command6[9].Enabled = false;
+  form.Command6[Command6Index::kVerifyCalls].Enabled = false;
   form.Label29.Caption = "";
-  form.Command6[6].Visible = false;
+  form.Command6[Command6Index::kGoBack].Visible = false;
   if (tab == kTabDependencies) form.List6[1].Visible = true;
 }
 
@@ -68,7 +68,8 @@ void resetExtensionAndDependencyCommands(Form1& form) {
     form.Label20[i].Enabled = false;
     form.Label20[i].Caption = kKeyCommands[i - 3];
   }
-  for (int i = 2; i <= 4; ++i) form.Command6[i].Enabled = false;
+  for (int i = Command6Index::kShowSubDependencies; i <= Command6Index::kImportsExports; ++i)
+    form.Command6[i].Enabled = false;
 }
 
 void enableToolTabs(Form1& form) {
@@ -96,7 +97,9 @@ bool dependencyToolsPresent(Form1& form) {
   for (const Tool& tool : kTools) {
     if (sys.FileExists(sys.SystemFolder + tool.file)) continue;
     form.dialogs().messageBox(tool.message + sys.SystemFolder, ui::kOkOnly, support::AppTitle);
-    for (int i : {0, 2, 3, 4, 6}) form.Command6[i].Enabled = false;
+    for (int i : {Command6Index::kFindFileToView, Command6Index::kShowSubDependencies,
+                  Command6Index::kDllInfo, Command6Index::kImportsExports, Command6Index::kGoBack})
+      form.Command6[i].Enabled = false;
     return false;
   }
   return true;

@@ -106,7 +106,7 @@ CollectInstallInfo::CollectInstallInfo(app::Form1& form)
     : form_(form), sys_(form.sys()), settings_(form.sys().platform().registry()), pause_(realPause(sys_)) {}
 
 void CollectInstallInfo::Run() {
-  form_.Label10[6].Enabled = false;
+  form_.Label10[app::Label10Index::kAbortSearch].Enabled = false;
   if (!adviseRestart()) return;
   if (!explainCollection()) return;
   const std::string registryDefault = defaultSourcePath();
@@ -334,7 +334,7 @@ void CollectInstallInfo::finish() {
   (void)files.copyFile(tmpPath_, sys_.AppFolder + kOfdataSfc);
   form_.dialogs().messageBox(FinishedText(), ui::kOkOnly, support::AppTitle);
   (void)files.deleteFile(tmpPath_);
-  form_.Label4[1].Enabled = true;
+  form_.Label4[app::Label4Index::kScanFiles].Enabled = true;
 }
 
 void CollectInstallInfo::setStatus(const std::string& text) { form_.Label2.Caption = text; }

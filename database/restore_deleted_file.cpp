@@ -159,7 +159,7 @@ void DeletedFileRestore::showError(const std::string& text) {
 }
 
 void DeletedFileRestore::log(const std::string& name, ReplacedFrom from) {
-  if (form_.Check1[0].Value == 1) ActionLog(sys_).Replaced(name, from);
+  if (form_.Check1[app::Check1Index::kLogActions].Value == 1) ActionLog(sys_).Replaced(name, from);
 }
 
 }  // namespace corvalis::database

@@ -9,11 +9,6 @@
 namespace corvalis::database {
 namespace {
 
-constexpr int kCancel = 0;
-constexpr int kRestoreUsingWindowsFile = 1;
-constexpr int kRestoreUsingLastSaveFile = 2;
-constexpr int kRestoreAFile = 4;  // Label10(4)
-
 constexpr const char* kSelectAFile = "Select a file to restore.";
 constexpr const char* kVmm32Question =
     "You are about to restore the VMM32.vxd file. This is not recommended. Do you want to abort the "
@@ -36,20 +31,21 @@ RestorePanel::RestorePanel(app::Form1& form)
 
 void RestorePanel::Open() {
   form_.Height = app::kTallHeight;
-  form_.Label10[kRestoreAFile].Enabled = false;
-  form_.Command2[kRestoreUsingLastSaveFile].Enabled = sys_.FileExists(form_.SaveFolder + kLodataCab);
+  form_.Label10[app::Label10Index::kRestoreAFile].Enabled = false;
+  form_.Command2[app::Command2Index::kRestoreUsingLastSaveFile].Enabled =
+      sys_.FileExists(form_.SaveFolder + kLodataCab);
 }
 
 void RestorePanel::Command2_Click(int index) {
   refreshFolders();
   switch (index) {
-    case kCancel:
+    case app::Command2Index::kCancel:
       Cancel();
       return;
-    case kRestoreUsingWindowsFile:
+    case app::Command2Index::kRestoreUsingWindowsFile:
       RestoreFromWindowsFiles();
       return;
-    case kRestoreUsingLastSaveFile:
+    case app::Command2Index::kRestoreUsingLastSaveFile:
       RestoreFromLastSave();
       return;
     default:
@@ -59,7 +55,7 @@ void RestorePanel::Command2_Click(int index) {
 
 void RestorePanel::Cancel() {
   form_.Height = app::kNormalHeight;
-  form_.Label10[kRestoreAFile].Enabled = true;
+  form_.Label10[app::Label10Index::kRestoreAFile].Enabled = true;
 }
 
 // ---- Steps both restores share ------------------------------------------------------------------
@@ -141,7 +137,7 @@ void RestorePanel::replaceAtRestart(const std::string& name, ReplacedFrom from) 
 }
 
 void RestorePanel::logReplacement(const std::string& name, ReplacedFrom from) {
-  if (form_.Check1[0].Value == 1) ActionLog(sys_).Replaced(name, from);
+  if (form_.Check1[app::Check1Index::kLogActions].Value == 1) ActionLog(sys_).Replaced(name, from);
 }
 
 std::string RestorePanel::tempPath(const std::string& name) const {

@@ -13,11 +13,6 @@
 namespace corvalis::database {
 namespace {
 
-constexpr int kSaveTheseFiles = 1;            // Label10(1)
-constexpr int kRemoveFromList = 2;            // Label10(2)
-constexpr int kCheckSystemFiles = 3;          // Label10(3)
-constexpr int kRestoreAFile = 4;              // Label10(4)
-constexpr int kRestoreUsingLastSaveFile = 2;  // Command2(2)
 constexpr int kBusyPictures = 3;
 constexpr double kSpaceFactor = 1.4;
 constexpr const char* kCRLF = "\r\n";
@@ -145,8 +140,8 @@ bool ChangedFilesSave::checkCabarcTool() {
 
 void ChangedFilesSave::startBusy() {
   form_.MousePointerShape = ui::MousePointer::Hourglass;
-  form_.Label10[kCheckSystemFiles].Enabled = false;
-  form_.Label10[kRestoreAFile].Enabled = false;
+  form_.Label10[app::Label10Index::kCheckSystemFiles].Enabled = false;
+  form_.Label10[app::Label10Index::kRestoreAFile].Enabled = false;
   const std::string clip = sys_.AppFolder + kBusyClip;
   if (sys_.FileExists(clip)) {
     form_.Player.Visible = true;
@@ -155,8 +150,8 @@ void ChangedFilesSave::startBusy() {
   }
   setStatus(kSavingStatus);
   form_.events().processEvents();
-  form_.Label10[kSaveTheseFiles].Enabled = false;
-  form_.Label10[kRemoveFromList].Enabled = false;
+  form_.Label10[app::Label10Index::kSaveTheseFiles].Enabled = false;
+  form_.Label10[app::Label10Index::kRemoveFromList].Enabled = false;
   const std::string batch = sys_.AppFolder + "\\Cabarc.bat";
   if (sys_.FileExists(batch)) (void)sys_.platform().files().deleteFile(batch);
 }
@@ -394,7 +389,8 @@ void ChangedFilesSave::removeTemporaryFiles() {
 }
 
 void ChangedFilesSave::setRestoreFromLastSaveState() {
-  form_.Command2[kRestoreUsingLastSaveFile].Enabled = sys_.FileExists(form_.SaveFolder + kLodataCab);
+  form_.Command2[app::Command2Index::kRestoreUsingLastSaveFile].Enabled =
+      sys_.FileExists(form_.SaveFolder + kLodataCab);
 }
 
 void ChangedFilesSave::removeWorkFolder() {
@@ -410,8 +406,8 @@ void ChangedFilesSave::setStatus(const std::string& text) { form_.Label2.Caption
 void ChangedFilesSave::endBusy() {
   form_.Timer1.Enabled = false;
   for (int i = 0; i < kBusyPictures; ++i) form_.Image1[i].Visible = false;
-  form_.Label10[kCheckSystemFiles].Enabled = true;
-  form_.Label10[kRestoreAFile].Enabled = true;
+  form_.Label10[app::Label10Index::kCheckSystemFiles].Enabled = true;
+  form_.Label10[app::Label10Index::kRestoreAFile].Enabled = true;
 }
 
 }  // namespace corvalis::database

@@ -37,7 +37,7 @@ void Form3::Command3_Click() {
     if (IsFileLine(line)) main_.List5[0].AddItem(line);
   showMainWindow();
   app::SelectTab(main_, app::kTabVersionChecker);
-  main_.Label10[4].Enabled = true;
+  main_.Label10[app::Label10Index::kRestoreAFile].Enabled = true;
   Hide();
   Command4.Visible = false;
   List1.Clear();

@@ -123,7 +123,8 @@ TEST(Load, SetsCaptionsAndEnvironment) {
   EXPECT_EQ(form.Caption.get(), "NT Corvalis");
   EXPECT_EQ(corvant.sys.AppFolder, kApp);
   EXPECT_EQ(corvant.sys.WindowsFolder, "C:\\WINNT");
-  EXPECT_EQ(form.Check1[2].Caption.get(), "Make backups before overwriting in   C:\\WINNT\\Bckupdll");
+  EXPECT_EQ(form.Check1[Check1Index::kMakeBackups].Caption.get(),
+            "Make backups before overwriting in   C:\\WINNT\\Bckupdll");
   EXPECT_EQ(form.Height.get(), kNormalHeight);
   EXPECT_EQ(form.Label1[3].Caption.get(), "");
   EXPECT_EQ(form.Label33.Caption.get(), CleanSystemFolderIntroText());

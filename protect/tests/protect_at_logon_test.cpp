@@ -34,7 +34,7 @@ TEST(ProtectAtLogon, TheRestartRunsProtectWhichRepairsAChangedFile) {
   // Big enough that a copy cut short would show.
   std::string original(3 * 1024 * 1024 + 17, 'o');
   m.writeFile(m.system("winaspi.dll"), original, testkit::noonOf(2001, 5, 3));
-  m.form.Label4_Click(4);
+  m.form.Label4_Click(app::Label4Index::kProtectedFiles);
   m.dialogs.expectOpenFile(m.system("winaspi.dll"));
   m.form4().Command1_Click(2);
   ASSERT_EQ(m.logonValue(), m.logonData());
