@@ -42,7 +42,7 @@ int restore(const ActionOptions& o, app::Form1& form) {
   list.Clear();
   list.ListIndex = list.AddItem(o.names.front());
   database::RestorePanel panel(form);
-  panel.Open();
+  panel.open();
   panel.Command2_Click(o.from == "saved" ? app::Command2Index::kRestoreUsingLastSaveFile
                                          : app::Command2Index::kRestoreUsingWindowsFile);
   switch (panel.outcome()) {

@@ -20,7 +20,7 @@ constexpr const char* kErrorTitle = "ERROR";
 
 }  // namespace
 
-void RestoreFile(app::Form1& form) { RestorePanel(form).Open(); }
+void RestoreFile(app::Form1& form) { RestorePanel(form).open(); }
 
 void AttachRestorePanel(app::Form1& form) {
   form.Command2_Click = [&form](int index) { RestorePanel(form).Command2_Click(index); };
@@ -29,7 +29,7 @@ void AttachRestorePanel(app::Form1& form) {
 RestorePanel::RestorePanel(app::Form1& form)
     : form_(form), sys_(form.sys()), settings_(form.sys().platform().registry()) {}
 
-void RestorePanel::Open() {
+void RestorePanel::open() {
   form_.Height = app::kTallHeight;
   form_.Label10[app::Label10Index::kRestoreAFile].Enabled = false;
   form_.Command2[app::Command2Index::kRestoreUsingLastSaveFile].Enabled =
@@ -40,7 +40,7 @@ void RestorePanel::Command2_Click(int index) {
   refreshFolders();
   switch (index) {
     case app::Command2Index::kCancel:
-      Cancel();
+      cancel();
       return;
     case app::Command2Index::kRestoreUsingWindowsFile:
       RestoreFromWindowsFiles();
@@ -53,7 +53,7 @@ void RestorePanel::Command2_Click(int index) {
   }
 }
 
-void RestorePanel::Cancel() {
+void RestorePanel::cancel() {
   form_.Height = app::kNormalHeight;
   form_.Label10[app::Label10Index::kRestoreAFile].Enabled = true;
 }

@@ -28,11 +28,11 @@ class RestorePanel {
 
   // Label10(4): the tall window, "Restore a File" disabled, Command2(2) enabled when a last-save
   // cabinet exists.
-  void Open();
+  void open();
   // Command2(index): 0 Cancel, 1 RestoreFromWindowsFiles, 2 RestoreFromLastSave.
   void Command2_Click(int index);
 
-  void Cancel();
+  void cancel();
   void RestoreFromWindowsFiles();
   void RestoreFromLastSave();
 
