@@ -39,7 +39,7 @@ void emptyExtensionListsAndRunBat(Form1& form) {
   form.List2.Clear();
   auto& sys = form.sys();
   const std::string runBat = sys.AppFolder + "\\run.bat";
-  if (sys.FileExists(runBat)) sys.platform().files().deleteFile(runBat);
+  if (sys.FileExists(runBat)) (void)sys.platform().files().deleteFile(runBat);  // the next run writes it anew
 }
 
 // Tabs 7 and 8 hand their lists to each other while DoNotChange is set; every other change forgets
@@ -81,7 +81,8 @@ void enableToolTabs(Form1& form) {
 void seedImportListing(Form1& form) {
   auto& sys = form.sys();
   const std::string listing = sys.AppFolder + "\\~eds.tmp";
-  if (!sys.FileExists(listing)) sys.platform().files().writeFile(listing, "NULL\r\n");
+  // Only a seed: pewalk.exe writes the listing the search reads; a failure here is met again there.
+  if (!sys.FileExists(listing)) (void)sys.platform().files().writeFile(listing, "NULL\r\n");
 }
 
 // False after reporting the first of Link.exe, Dumpbin.exe and mspdb60.dll that the system folder lacks.
@@ -114,7 +115,8 @@ void startKernelChecksum(Form1& form) {
   const std::string commands = "@ECHO OFF\r\nCsu.exe " +
                                platform::quoteArgument(sys.SystemFolder + "\\Kernel32.dll") + " > " +
                                "~sum.tmp\r\ncls\r\n";
-  sys.platform().files().writeFile(runBat, commands);
+  // Nobody checks this run: a Run.bat that cannot be written only costs the CRC line of Kernel32.dll.
+  (void)sys.platform().files().writeFile(runBat, commands);
   sys.WaitSeconds(0);
   platform::StartRequest request;
   request.commandLine = runBat;
@@ -123,6 +125,7 @@ void startKernelChecksum(Form1& form) {
   request.currentFolder = sys.AppFolder;
   request.startingProgramFolder = sys.AppFolder;
   std::uint32_t processId = 0;
+  // Nobody waits for the run: a start that fails leaves the CRC line empty, as a slow run does.
   (void)sys.platform().launcher().start(request, processId);
 }
 

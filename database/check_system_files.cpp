@@ -22,6 +22,7 @@ bool askYesNo(app::Form1& form, const char* question) {
 }
 
 void deleteWhenPresent(support::System& sys, const std::string& path) {
+  // Only leftovers of an earlier check are deleted here; one that stays is written over.
   if (sys.FileExists(path)) (void)sys.platform().files().deleteFile(path);
 }
 

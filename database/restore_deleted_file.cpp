@@ -103,6 +103,7 @@ void DeletedFileRestore::restoreFromInstallationFiles(const std::string& name) {
   }
   status_.SetBusy(true);
   const std::string temp = sys_.WindowsFolder + kTempFolder;
+  // Without it the extraction into it fails, and that failure is shown.
   if (!sys_.FolderExists(temp)) (void)sys_.platform().files().createDirectory(temp);
   settings_.SaveSetting(kSectionContent, kKeyRan, kRanExpand);
   const ToolRunResult run = RunToolFor(

@@ -64,6 +64,7 @@ void RestorePanel::refreshFolders() {
   sys_.LoadWindowsFolder();
   sys_.LoadSystemFolder();
   const std::string temp = sys_.WindowsFolder + kTempFolder;
+  // Without it the copy into it fails, and that failure is shown.
   if (!sys_.FolderExists(temp)) (void)sys_.platform().files().createDirectory(temp);
 }
 
@@ -88,6 +89,7 @@ bool RestorePanel::backUpSystemFile(const std::string& name) {
   if (!sys_.FileExists(current)) return true;
   auto& files = sys_.platform().files();
   const std::string folder = sys_.WindowsFolder + kBckupdllFolder;
+  // Without it the backup copy below fails, and that failure is shown.
   if (!sys_.FolderExists(folder)) (void)files.createDirectory(folder);
   // A backup that kept the system file's read-only attribute would stop the next backup of that file.
   const std::string backup = folder + "\\" + name;
@@ -130,6 +132,7 @@ void RestorePanel::replaceAtRestart(const std::string& name, ReplacedFrom from) 
   form_.RebootPending = true;
   outcome_ = Outcome::ReplacedAtRestart;
   form_.events().processEvents();
+  // The restored copy in Temp has done its work; one left behind is written over next time.
   (void)sys_.platform().files().deleteFile(tempPath(name));
   logReplacement(name, from);
   setStatus(kRebootToFinish + name);

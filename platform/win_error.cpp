@@ -4,7 +4,7 @@
 
 namespace corvalis::platform {
 
-WinError errorFromErrno(int err, WinError fallback) {
+[[nodiscard]] WinError errorFromErrno(int err, WinError fallback) {
   switch (err) {
     case ENOENT:
       return kErrorFileNotFound;

@@ -29,7 +29,7 @@ inline constexpr WinError kErrorGenFailure = 31;
 // The Win32 error a host call's errno stands for: the one table of the platform layer. A folder of
 // the path that is missing or is a file is ERROR_PATH_NOT_FOUND, as Windows reports it; errnos
 // without a counterpart give `fallback`.
-WinError errorFromErrno(int err, WinError fallback = kErrorAccessDenied);
+[[nodiscard]] WinError errorFromErrno(int err, WinError fallback = kErrorAccessDenied);
 
 // The system's message for an error ("Access is denied."), without a line end; empty for a code this
 // table does not hold, which each caller words in its own way.

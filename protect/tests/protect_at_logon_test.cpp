@@ -51,7 +51,9 @@ TEST(ProtectAtLogon, TheRestartRunsProtectWhichRepairsAChangedFile) {
 TEST(ProtectAtLogon, AFileInUseIsReplacedByTheRestartAfterTheOneThatStagedIt) {
   LogonMachine m;
   m.protectFile("inuse.dll", "the protected version", testkit::noonOf(2001, 5, 3));
-  m.sys.WriteRegValue(kRunKey, kLogonValue, m.logonData(), support::kRootLocalMachine, support::kTypeString);
+  ASSERT_EQ(m.sys.WriteRegValue(kRunKey, kLogonValue, m.logonData(), support::kRootLocalMachine,
+                                support::kTypeString),
+            platform::kErrorSuccess);
   m.writeFile(m.system("inuse.dll"), "a newer version", testkit::noonOf(2002, 1, 9));
   // A program that keeps running across the restart has the file loaded.
   m.machine.addProcess("C:\\WINNT\\system32\\services.exe", {m.system("inuse.dll")});
