@@ -30,9 +30,10 @@ std::string keyOf(const std::string& entry) { return entry.substr(0, 2); }
 void showEditor(Form1& form, bool open) {
   form.Label35.Visible = open;
   form.Drive5.Visible = open;
-  for (int i = 1; i <= 3; ++i) form.Command8[i].Visible = open;
+  for (int i = Command8Index::kSearchThisDrive; i <= Command8Index::kFinished; ++i)
+    form.Command8[i].Visible = open;
   form.Label15[2].Visible = !open;
-  form.Command8[0].Visible = !open;
+  form.Command8[Command8Index::kEditDrives].Visible = !open;
 }
 
 void searchDriveAgain(Form1& form) {
@@ -73,17 +74,17 @@ void listDrivesNotSearched(Form1& form) {
 void Form1::Command8_Click(int index) {
   Label35.Caption = kHeading;
   switch (index) {
-    case 0:
+    case Command8Index::kEditDrives:
       ListDrives(sys().platform().files(), Drive5);
       showEditor(*this, true);
       break;
-    case 1:
+    case Command8Index::kSearchThisDrive:
       searchDriveAgain(*this);
       break;
-    case 2:
+    case Command8Index::kDoNotSearchThisDrive:
       if (!stopSearchingDrive(*this)) return;
       break;
-    case 3:
+    case Command8Index::kFinished:
       showEditor(*this, false);
       break;
     default:

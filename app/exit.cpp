@@ -18,7 +18,8 @@ void deleteTemporaryFiles(Form1& form) {
   for (const std::string& path :
        {app + "\\Run.bat", app + "\\~sum.tmp", app + "\\~eds.tmp", temp + "\\Dump.tmp", temp + "\\Dump1.tmp",
         temp + "\\Dump2.tmp", temp + "\\Dum.tmp"}) {
-    if (sys.FileExists(path)) sys.platform().files().deleteFile(path);
+    // A file that cannot go now (in use, read-only) is written over by the next run.
+    if (sys.FileExists(path)) (void)sys.platform().files().deleteFile(path);
   }
 }
 
@@ -26,7 +27,7 @@ void removeEmptyBackupFolder(Form1& form) {
   auto& sys = form.sys();
   const std::string backups = sys.WindowsFolder + "\\Bckupdll";
   if (sys.FolderExists(backups) && !DirFindsFile(sys, backups + "\\*.*"))
-    sys.platform().files().removeDirectory(backups);
+    (void)sys.platform().files().removeDirectory(backups);  // an empty folder left behind does no harm
 }
 
 }  // namespace

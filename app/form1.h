@@ -14,6 +14,9 @@
 //   class of a later folder attaches to (`form.Label10_Click = [&](int index) { ... };`). Each control
 //   of the tool already forwards its event to the member; until a tool attaches, the event does
 //   nothing.
+//
+// A control array's indexes have names, declared once beside the array (`Label10Index::kRestoreAFile`
+// for Label10(4)); code and tests use the names, never the numbers.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -98,7 +101,10 @@ class Form1 : public ui::Form {
   ui::MenuItem mnuProperties{"mnuProperties"};
 
   // ---- Tab 0, "Inflate a File" --------------------------------------------------------------
-  ui::ControlArray<ui::Label> Label19{"Label19"};  // (0) panel; (1)..(4) label-buttons
+  struct Label19Index {  // (0) the panel; the label-buttons
+    enum : int { kPanel = 0, kFileToInflate = 1, kExit = 2, kDestinationFolder = 3, kInflateTheFile = 4 };
+  };
+  ui::ControlArray<ui::Label> Label19{"Label19"};
   ui::Frame Frame4{"Frame4"};
   ui::Label Label21{"Label21"};  // instructions, in Frame4
   ui::DriveListBox Drive4{"Drive4"};
@@ -108,18 +114,34 @@ class Form1 : public ui::Form {
   ui::ControlArray<ui::Label> Label18{"Label18"};  // value labels; (2) and (3) never shown
 
   // ---- Tab 1, "Quick Scan" ------------------------------------------------------------------
-  ui::Label Label3{"Label3"};                    // panel
-  ui::ControlArray<ui::Label> Label4{"Label4"};  // label-buttons
+  ui::Label Label3{"Label3"};  // panel
+  struct Label4Index {         // the label-buttons
+    enum : int {
+      kExit = 0,
+      kScanFiles = 1,
+      kVisitOurSite = 2,
+      kHelp = 3,
+      kProtectedFiles = 4,
+      kViewLogFile = 5
+    };
+  };
+  ui::ControlArray<ui::Label> Label4{"Label4"};
   ui::Label Label22{"Label22"};
   ui::ControlArray<ui::Label> Label15{"Label15"};  // (1) version, (2) in Frame2, (3) advice
   ui::Frame Frame2{"Frame2"};
-  ui::ControlArray<ui::CommandButton> Command8{"Command8"};  // drive exclusion editor
+  struct Command8Index {  // the drive exclusion editor
+    enum : int { kEditDrives = 0, kSearchThisDrive = 1, kDoNotSearchThisDrive = 2, kFinished = 3 };
+  };
+  ui::ControlArray<ui::CommandButton> Command8{"Command8"};
   ui::DriveListBox Drive5{"Drive5"};
   ui::Label Label35{"Label35"};
 
   // ---- Tab 2, "Cyclic Redundancy Check" -----------------------------------------------------
-  ui::Label Label7{"Label7"};                    // panel
-  ui::ControlArray<ui::Label> Label8{"Label8"};  // label-buttons
+  ui::Label Label7{"Label7"};  // panel
+  struct Label8Index {         // the label-buttons
+    enum : int { kExit = 0, kCheckSystemFiles = 1, kHelp = 2, kCheckAFile = 3 };
+  };
+  ui::ControlArray<ui::Label> Label8{"Label8"};
   ui::CheckBox Check3{"Check3"};
   ui::Label Label9{"Label9"};  // status line
   ui::Frame Frame1{"Frame1"};
@@ -132,15 +154,33 @@ class Form1 : public ui::Form {
   ui::Label Label16{"Label16"};                    // introduction
   ui::ControlArray<ui::ListBox> List3{"List3"};    // (0) folders, (1) names, kept in step
   ui::ControlArray<ui::Label> Label13{"Label13"};  // status lines
+  struct Check1Index {  // the options; "Log actions" is read by every tool that logs
+    enum : int { kLogActions = 0, kDoNotPrompt = 1, kMakeBackups = 2 };
+  };
   ui::ControlArray<ui::CheckBox> Check1{"Check1"};
   ui::Animation Player2{"Player2"};
 
   // ---- Tab 4, "Extension Association" -------------------------------------------------------
-  ui::Label Label17{"Label17"};                    // panel
-  ui::ControlArray<ui::Label> Label20{"Label20"};  // label-buttons
-  ui::ListBox List2{"List2", -1, true};            // registered extensions
-  ui::ControlArray<ui::Label> Label5{"Label5"};    // the four value lines
-  ui::ListBox List1{"List1"};                      // files found by Find Files
+  ui::Label Label17{"Label17"};  // panel
+  struct Label20Index {          // the label-buttons
+    enum : int {
+      kLoadExtensions = 0,
+      kExit = 1,
+      kHelp = 2,
+      kGoToKey = 3,
+      kGoToMainKey = 4,
+      kFindFiles = 5,
+      kDeleteKey = 6,
+      kDeleteMainKey = 7,
+    };
+  };
+  ui::ControlArray<ui::Label> Label20{"Label20"};
+  ui::ListBox List2{"List2", -1, true};          // registered extensions
+  ui::ControlArray<ui::Label> Label5{"Label5"};  // the four value lines
+  ui::ListBox List1{"List1"};                    // files found by Find Files
+  struct Command3Index {                         // the associations kept in Extas.dat
+    enum : int { kSaveAssociations = 0, kRestoreAssociations = 1 };
+  };
   ui::ControlArray<ui::CommandButton> Command3{"Command3"};
   ui::DriveListBox Drive2{"Drive2"};
   ui::DirListBox Dir2{"Dir2"};
@@ -148,16 +188,30 @@ class Form1 : public ui::Form {
   ui::Animation Player3{"Player3"};
 
   // ---- Tab 5, "System Version Checker" ------------------------------------------------------
-  ui::Label Label6{"Label6"};                      // panel
-  ui::ControlArray<ui::Label> Label10{"Label10"};  // label-buttons
-  ui::ControlArray<ui::Label> Label1{"Label1"};    // column headers
-  ui::ControlArray<ui::ListBox> List5{"List5"};    // (0) the changed-files list, sorted
-  ui::Label Label2{"Label2"};                      // status and summary
+  ui::Label Label6{"Label6"};  // panel
+  struct Label10Index {        // the label-buttons
+    enum : int {
+      kExit = 0,
+      kSaveTheseFiles = 1,
+      kRemoveFromList = 2,
+      kCheckSystemFiles = 3,
+      kRestoreAFile = 4,
+      kHelp = 5,
+      kAbortSearch = 6,
+    };
+  };
+  ui::ControlArray<ui::Label> Label10{"Label10"};
+  ui::ControlArray<ui::Label> Label1{"Label1"};  // column headers
+  ui::ControlArray<ui::ListBox> List5{"List5"};  // (0) the changed-files list, sorted
+  ui::Label Label2{"Label2"};                    // status and summary
   ui::CheckBox Check2{"Check2"};
   ui::Animation Player{"Player"};
   ui::ControlArray<ui::Image> Image1{"Image1"};  // busy pictures on one spot
   // The restore panel below the tab (tab -1).
   ui::CheckBox Check4{"Check4"};
+  struct Command2Index {
+    enum : int { kCancel = 0, kRestoreUsingWindowsFile = 1, kRestoreUsingLastSaveFile = 2 };
+  };
   ui::ControlArray<ui::CommandButton> Command2{"Command2"};
 
   // ---- Tab 6, "Clean System Folder" ---------------------------------------------------------
@@ -176,9 +230,24 @@ class Form1 : public ui::Form {
   ui::ProgressBar ProgressBar1{"ProgressBar1"};
 
   // ---- Tabs 7 "Find Dependencies" and 8 "Imports/Exports" -----------------------------------
-  ui::Label Label32{"Label32"};                      // panel of tab 7
-  ui::Label Label31{"Label31"};                      // panel of tab 8
-  ui::ControlArray<ui::Label> Command6{"Command6"};  // label-buttons: (0)..(4) tab 7, (5)..(10) tab 8
+  ui::Label Label32{"Label32"};  // panel of tab 7
+  ui::Label Label31{"Label31"};  // panel of tab 8
+  struct Command6Index {         // the label-buttons: (0)..(4) on tab 7, (5)..(10) on tab 8
+    enum : int {
+      kFindFileToView = 0,
+      kHelp = 1,
+      kShowSubDependencies = 2,
+      kDllInfo = 3,
+      kImportsExports = 4,
+      kHelpOfImports = 5,
+      kGoBack = 6,
+      kExit = 7,
+      kRestoreAFile = 8,
+      kVerifyCalls = 9,
+      kTasks = 10,
+    };
+  };
+  ui::ControlArray<ui::Label> Command6{"Command6"};
   ui::Label Label34{"Label34"};
   ui::Label Label29{"Label29"};  // header line of the subject file
   ui::Label Label30{"Label30"};
@@ -343,5 +412,17 @@ class Form1 : public ui::Form {
   ui::Dialogs& dialogs_;
   ui::Events& events_;
 };
+
+// The control arrays' index names under the window's namespace: `app::Label10Index::kRestoreAFile`.
+using Label19Index = Form1::Label19Index;
+using Label4Index = Form1::Label4Index;
+using Command8Index = Form1::Command8Index;
+using Label8Index = Form1::Label8Index;
+using Check1Index = Form1::Check1Index;
+using Label20Index = Form1::Label20Index;
+using Command3Index = Form1::Command3Index;
+using Label10Index = Form1::Label10Index;
+using Command2Index = Form1::Command2Index;
+using Command6Index = Form1::Command6Index;
 
 }  // namespace corvalis::app

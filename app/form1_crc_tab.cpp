@@ -16,10 +16,10 @@ void Form1::createCrcTab() {
   own(Label7);
   layout::buttonStrip(
       *this, Label8, tab,
-      {{1, "Check System Files", "Set or check Checksums for System files"},
-       {3, "Check A File", "Set or check CheckSums for files other than System files"},
-       {2, "Help"},
-       {0, "Exit"}},
+      {{Label8Index::kCheckSystemFiles, "Check System Files", "Set or check Checksums for System files"},
+       {Label8Index::kCheckAFile, "Check A File", "Set or check CheckSums for files other than System files"},
+       {Label8Index::kHelp, "Help"},
+       {Label8Index::kExit, "Exit"}},
       [this](int i) { Label8_Click(i); }, [this](int i) { Label8_MouseMove(i); });
 
   // Activation sets the caption and tick from the saved CRCs.

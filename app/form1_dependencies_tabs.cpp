@@ -24,11 +24,11 @@ void Form1::createDependenciesTabs() {
   Label32.MouseMove = [this] { Label32_MouseMove(); };
   own(Label32);
   layout::buttonStrip(*this, Command6, kTabDependencies,
-                      {{0, "Find File to View"},
-                       {2, "Show Sub Dependencies", "", false},
-                       {3, "DLL Info", "", false},
-                       {4, "Imports/Exports", "", false},
-                       {1, "Help"}},
+                      {{Command6Index::kFindFileToView, "Find File to View"},
+                       {Command6Index::kShowSubDependencies, "Show Sub Dependencies", "", false},
+                       {Command6Index::kDllInfo, "DLL Info", "", false},
+                       {Command6Index::kImportsExports, "Imports/Exports", "", false},
+                       {Command6Index::kHelp, "Help"}},
                       click, mouseMove);
   place(Label29, kTabDependencies, {kContentLeft, 120, kContentWidth, 3 * kLineHeight});
   own(Label29);
@@ -43,12 +43,12 @@ void Form1::createDependenciesTabs() {
   Label31.MouseMove = [this] { Label31_MouseMove(); };
   own(Label31);
   layout::buttonStrip(*this, Command6, kTabImportsExports,
-                      {{10, "Tasks"},
-                       {9, "Verify Calls", "", false},
-                       {8, "Restore a File"},
-                       {6, "Go Back", "", true, false},
-                       {5, "Help"},
-                       {7, "Exit"}},
+                      {{Command6Index::kTasks, "Tasks"},
+                       {Command6Index::kVerifyCalls, "Verify Calls", "", false},
+                       {Command6Index::kRestoreAFile, "Restore a File"},
+                       {Command6Index::kGoBack, "Go Back", "", true, false},
+                       {Command6Index::kHelpOfImports, "Help"},
+                       {Command6Index::kExit, "Exit"}},
                       click, mouseMove);
   place(Label30, kTabImportsExports, {kContentLeft, 120, kContentWidth, 3 * kLineHeight});
   own(Label30);

@@ -20,14 +20,17 @@ void Form1::createExtensionsTab() {
   own(Label17);
   layout::buttonStrip(
       *this, Label20, tab,
-      {{0, "Load Extensions", "View all registered file extensions"},
-       {3, "Go to Key", "Open RegEdit to the file extension Key", false},
-       {4, "Go to Main Key", "Open RegEdit to the Key that thefileextension points to", false},
-       {5, "Find Files", "Find files with the selected file extension on your hard drives", false},
-       {6, "Delete Key", "Delete the Regisered extension Registry Key", false},
-       {7, "Delete Main Key", "Delete the Registry Key that the file extension Key points to", false},
-       {2, "Help"},
-       {1, "Exit"}},
+      {{Label20Index::kLoadExtensions, "Load Extensions", "View all registered file extensions"},
+       {Label20Index::kGoToKey, "Go to Key", "Open RegEdit to the file extension Key", false},
+       {Label20Index::kGoToMainKey, "Go to Main Key",
+        "Open RegEdit to the Key that thefileextension points to", false},
+       {Label20Index::kFindFiles, "Find Files",
+        "Find files with the selected file extension on your hard drives", false},
+       {Label20Index::kDeleteKey, "Delete Key", "Delete the Regisered extension Registry Key", false},
+       {Label20Index::kDeleteMainKey, "Delete Main Key",
+        "Delete the Registry Key that the file extension Key points to", false},
+       {Label20Index::kHelp, "Help"},
+       {Label20Index::kExit, "Exit"}},
       [this](int i) { Label20_Click(i); }, [this](int i) { Label20_MouseMove(i); });
   Label17.Width = kStripWidth;
   Label20.forEach(
@@ -59,10 +62,11 @@ void Form1::createExtensionsTab() {
 
   const int commandsTop = 120 + listHeight + 120;
   const int commandWidth = (kContentWidth - 120) / 2;
-  ui::CommandButton& save = place(Command3.add(0), tab, {kContentLeft, commandsTop, commandWidth, 375});
+  ui::CommandButton& save = place(Command3.add(Command3Index::kSaveAssociations), tab,
+                                  {kContentLeft, commandsTop, commandWidth, 375});
   save.Caption = "Save Current Extensions Associations";
-  ui::CommandButton& restore =
-      place(Command3.add(1), tab, {kContentLeft + commandWidth + 120, commandsTop, commandWidth, 375});
+  ui::CommandButton& restore = place(Command3.add(Command3Index::kRestoreAssociations), tab,
+                                     {kContentLeft + commandWidth + 120, commandsTop, commandWidth, 375});
   restore.Caption = "Restore File Associations";
   Command3.forEach([this](ui::CommandButton& button) {
     const int index = button.index();

@@ -13,15 +13,15 @@ using layout::place;
 void Form1::createInflateTab() {
   const int tab = kTabInflate;
   // Label19(0) is the panel of its own control array.
-  ui::Label& panel = layout::panel(Label19.add(0), tab, layout::kStripPanel);
+  ui::Label& panel = layout::panel(Label19.add(Label19Index::kPanel), tab, layout::kStripPanel);
   panel.MouseMove = [this] { Label19_MouseMove(0); };
   own(panel);
   layout::buttonStrip(
       *this, Label19, tab,
-      {{1, "File to Inflate", "Locate a file to expand"},
-       {3, "Destination Folder", "Locate the destination folder", false},
-       {4, "Inflate the File", "Expand the selected file", false},
-       {2, "Exit"}},
+      {{Label19Index::kFileToInflate, "File to Inflate", "Locate a file to expand"},
+       {Label19Index::kDestinationFolder, "Destination Folder", "Locate the destination folder", false},
+       {Label19Index::kInflateTheFile, "Inflate the File", "Expand the selected file", false},
+       {Label19Index::kExit, "Exit"}},
       [this](int i) { Label19_Click(i); }, [this](int i) { Label19_MouseMove(i); });
 
   const int captionWidth = 1440;
@@ -32,8 +32,9 @@ void Form1::createInflateTab() {
     const char* caption;
     int top;
   };
-  for (const Row& row :
-       {Row{1, "File to inflate:", 120}, Row{0, "New file name:", 720}, Row{2, "Install file to:", 1140}}) {
+  for (const Row& row : {Row{Label19Index::kFileToInflate, "File to inflate:", 120},
+                         Row{Label19Index::kPanel, "New file name:", 720},
+                         Row{Label19Index::kExit, "Install file to:", 1140}}) {
     ui::Label& label =
         place(Label24.add(row.captionIndex), tab, {kContentLeft, row.top, captionWidth, kLineHeight});
     label.Caption = row.caption;

@@ -17,12 +17,13 @@ void Form1::createQuickScanTab() {
   own(Label3);
   layout::buttonStrip(
       *this, Label4, tab,
-      {{1, "Scan files", "Find added, deleted, and possible wrong version System files"},
-       {4, "Protected Files"},
-       {5, "View Log File"},
-       {3, "Help"},
-       {2, "Visit Our Site"},
-       {0, "Exit"}},
+      {{Label4Index::kScanFiles, "Scan files",
+        "Find added, deleted, and possible wrong version System files"},
+       {Label4Index::kProtectedFiles, "Protected Files"},
+       {Label4Index::kViewLogFile, "View Log File"},
+       {Label4Index::kHelp, "Help"},
+       {Label4Index::kVisitOurSite, "Visit Our Site"},
+       {Label4Index::kExit, "Exit"}},
       [this](int i) { Label4_Click(i); }, [this](int i) { Label4_MouseMove(i); });
 
   place(Label22, tab, {kContentLeft, 120, kContentWidth, 2 * kLineHeight});
@@ -62,10 +63,12 @@ void Form1::createQuickScanTab() {
   // Each caption says what its button does: (1) takes the drive off the list of drives not searched,
   // (2) puts it on.
   const int right = inLeft + 3240;
-  for (const EditorButton& b : {EditorButton{0, "Edit Drives to be search", inLeft, frame.top + 2460, true},
-                                EditorButton{1, "Search this Drive", right, frame.top + 840, false},
-                                EditorButton{2, "Do not search this Drive", right, frame.top + 1320, false},
-                                EditorButton{3, "Finished", right, frame.top + 1800, false}}) {
+  for (const EditorButton& b :
+       {EditorButton{Command8Index::kEditDrives, "Edit Drives to be search", inLeft, frame.top + 2460, true},
+        EditorButton{Command8Index::kSearchThisDrive, "Search this Drive", right, frame.top + 840, false},
+        EditorButton{Command8Index::kDoNotSearchThisDrive, "Do not search this Drive", right,
+                     frame.top + 1320, false},
+        EditorButton{Command8Index::kFinished, "Finished", right, frame.top + 1800, false}}) {
     ui::CommandButton& button = place(Command8.add(b.index), tab, {b.left, b.top, 2400, 375});
     button.Caption = b.caption;
     button.Visible = b.visible;

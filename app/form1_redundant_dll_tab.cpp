@@ -56,12 +56,15 @@ void Form1::createRedundantDllTab() {
 
   // Start-up adds the backup folder to the caption of Check1(2).
   const int optionsTop = statusTop + 3 * kLineHeight + 120;
-  ui::CheckBox& backups = place(Check1.add(2), tab, {kContentLeft, optionsTop, kContentWidth, kLineHeight});
+  ui::CheckBox& backups = place(Check1.add(Check1Index::kMakeBackups), tab,
+                                {kContentLeft, optionsTop, kContentWidth, kLineHeight});
   backups.Caption = "Make backups before overwriting";
   backups.Value = 1;
-  ui::CheckBox& noPrompt = place(Check1.add(1), tab, {kContentLeft, optionsTop + 300, 2400, kLineHeight});
+  ui::CheckBox& noPrompt =
+      place(Check1.add(Check1Index::kDoNotPrompt), tab, {kContentLeft, optionsTop + 300, 2400, kLineHeight});
   noPrompt.Caption = "Do not prompt";
-  ui::CheckBox& log = place(Check1.add(0), tab, {kContentLeft + 2520, optionsTop + 300, 2400, kLineHeight});
+  ui::CheckBox& log = place(Check1.add(Check1Index::kLogActions), tab,
+                            {kContentLeft + 2520, optionsTop + 300, 2400, kLineHeight});
   log.Caption = "Log actions";
   log.Value = 1;
   Check1.forEach([this](ui::CheckBox& box) { box.MouseMove = [this] { ResetHighlights(); }; });

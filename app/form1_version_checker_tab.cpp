@@ -19,14 +19,17 @@ void Form1::createVersionCheckerTab() {
   own(Label6);
   layout::buttonStrip(
       *this, Label10, tab,
-      {{3, "Check System Files", "Check the System folder for changed and added files"},
-       {1, "Save These Files", "Save all added and changed files that are in the list above", false},
-       {2, "Remove From List", "Remove a file from the list above, so you do not save it", false},
-       {4, "Restore a File", "Restore a file from the Windows Cabinet files or the Last Save Files list",
-        false},
-       {6, "Abort Search", "Abort Searching for changed files", false},
-       {5, "Help"},
-       {0, "Exit"}},
+      {{Label10Index::kCheckSystemFiles, "Check System Files",
+        "Check the System folder for changed and added files"},
+       {Label10Index::kSaveTheseFiles, "Save These Files",
+        "Save all added and changed files that are in the list above", false},
+       {Label10Index::kRemoveFromList, "Remove From List",
+        "Remove a file from the list above, so you do not save it", false},
+       {Label10Index::kRestoreAFile, "Restore a File",
+        "Restore a file from the Windows Cabinet files or the Last Save Files list", false},
+       {Label10Index::kAbortSearch, "Abort Search", "Abort Searching for changed files", false},
+       {Label10Index::kHelp, "Help"},
+       {Label10Index::kExit, "Exit"}},
       [this](int i) { Label10_Click(i); }, [this](int i) { Label10_MouseMove(i); });
 
   const int listTop = 420;
@@ -89,15 +92,16 @@ void Form1::createVersionCheckerTab() {
     int width;
   };
   for (const PanelButton& b :
-       {PanelButton{1, "Restore using Windows file", 3000, 2640},
-        PanelButton{2, "Restore using last save file", 5760, 2640}, PanelButton{0, "Cancel", 8520, 840}}) {
+       {PanelButton{Command2Index::kRestoreUsingWindowsFile, "Restore using Windows file", 3000, 2640},
+        PanelButton{Command2Index::kRestoreUsingLastSaveFile, "Restore using last save file", 5760, 2640},
+        PanelButton{Command2Index::kCancel, "Cancel", 8520, 840}}) {
     ui::CommandButton& button = place(Command2.add(b.index), -1, {b.left, panelTop, b.width, 375});
     button.Caption = b.caption;
     const int index = b.index;
     button.Click = [this, index] { Command2_Click(index); };
   }
   // "Restore a File" decides it from the last-save cabinet each time it opens the panel.
-  Command2[2].Enabled = false;
+  Command2[Command2Index::kRestoreUsingLastSaveFile].Enabled = false;
   ownAll(Command2);
 }
 

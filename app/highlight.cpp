@@ -39,7 +39,7 @@ enum Group : int {
 std::array<ButtonGroup, kGroupCount> groupsOf(Form1& f) {
   using W = PanelWeight;
   return {{
-      {f.Label19[0], f.Label19, 1, 4, 1, W::Keep, nullptr},
+      {f.Label19[Label19Index::kPanel], f.Label19, 1, 4, 1, W::Keep, nullptr},
       {f.Label3, f.Label4, 0, 5, 0, W::Keep, nullptr},
       {f.Label7, f.Label8, 0, 3, 0, W::Keep, nullptr},
       {f.Label11, f.Label12, 0, 8, 0, W::Keep, nullptr},

@@ -30,22 +30,22 @@ void viewLogFile(Form1& form) {
 
 void Form1::Label4_Click(int index) {
   switch (index) {
-    case 0:
+    case Label4Index::kExit:
       Form_Unload();
       break;
-    case 1:
+    case Label4Index::kScanFiles:
       ScanFiles_Click();
       break;
-    case 2:
+    case Label4Index::kVisitOurSite:
       VisitOurSite();
       break;
-    case 3:
+    case Label4Index::kHelp:
       ShowHelpPage();
       break;
-    case 4:
+    case Label4Index::kProtectedFiles:
       ProtectedFiles_Click();
       break;
-    case 5:
+    case Label4Index::kViewLogFile:
       viewLogFile(*this);
       break;
     default:

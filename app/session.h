@@ -40,9 +40,10 @@ class CorvantSession {
  public:
   // Opens the machine. nullptr with an error text when there is no machine to open. When the demo
   // machine was made on first use, `notice` (when given) receives the line that says where.
-  static std::unique_ptr<CorvantSession> open(const SessionOptions& options, ui::Dialogs& dialogs,
-                                              ui::Events& events, std::string& error,
-                                              std::string* notice = nullptr);
+  [[nodiscard]] static std::unique_ptr<CorvantSession> open(const SessionOptions& options,
+                                                            ui::Dialogs& dialogs, ui::Events& events,
+                                                            std::string& error,
+                                                            std::string* notice = nullptr);
   ~CorvantSession();
   CorvantSession(const CorvantSession&) = delete;
   CorvantSession& operator=(const CorvantSession&) = delete;

@@ -31,7 +31,8 @@ void Settings::SaveSetting(std::string_view section, std::string_view key, std::
   const platform::RegKeyHandle open(registry_, hkey);
   std::string data(value);
   data += '\0';
-  registry_.setValue(hkey, key, platform::kRegSz, data);
+  // The settings routines report nothing: a registry that cannot be written keeps the old value.
+  (void)registry_.setValue(hkey, key, platform::kRegSz, data);
 }
 
 void Settings::DeleteSetting(std::string_view section, std::string_view key) {
@@ -39,11 +40,11 @@ void Settings::DeleteSetting(std::string_view section, std::string_view key) {
   if (registry_.openKey(platform::kHKeyCurrentUser, SettingsKey(section), hkey) != platform::kErrorSuccess)
     return;
   const platform::RegKeyHandle open(registry_, hkey);
-  registry_.deleteValue(hkey, key);
+  (void)registry_.deleteValue(hkey, key);  // reports nothing, as SaveSetting does
 }
 
 void Settings::DeleteSetting(std::string_view section) {
-  registry_.deleteTree(platform::kHKeyCurrentUser, SettingsKey(section));
+  (void)registry_.deleteTree(platform::kHKeyCurrentUser, SettingsKey(section));  // reports nothing, as above
 }
 
 }  // namespace corvalis::app

@@ -37,7 +37,8 @@ void migrateReadme(support::System& sys) {
   sys.WriteIniString(ini, kNoReadDriveSection, doNotReadDrive, "1");
   sys.WriteIniString(ini, kBypassSection, "SavedFiles", savedFiles);
   writeDefaultBypassEntries(sys);
-  sys.platform().files().deleteFile(readme);
+  // A Readme.txt that cannot be deleted is moved again at the next start, to the same values.
+  (void)sys.platform().files().deleteFile(readme);
 
   sys.dialogs().messageBox("Your settings in the file Readme.txt have been moved to the " + sys.AppFolder +
                                "\\Noload.ini. Please review this file, you may now choose more drives and "

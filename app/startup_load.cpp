@@ -72,13 +72,15 @@ void chooseSaveFolder(Form1& form) {
 void deleteEmptyInstallationRecord(Form1& form) {
   auto& files = form.sys().platform().files();
   const std::string record = form.sys().AppFolder + "\\Ofdata.sfc";
-  if (const auto data = files.stat(record); data && data->size == 0) files.deleteFile(record);
+  // One that cannot be deleted (read-only, in use) stays, and the check reads it as before.
+  if (const auto data = files.stat(record); data && data->size == 0) (void)files.deleteFile(record);
 }
 
 void makeTempFolder(Form1& form) {
   auto& files = form.sys().platform().files();
   const std::string temp = form.sys().WindowsFolder + "\\Temp";
-  if (files.find(temp).empty()) files.createDirectory(temp);
+  // Without it the writes into it fail later, each with its own message.
+  if (files.find(temp).empty()) (void)files.createDirectory(temp);
 }
 
 bool isFile(const platform::FindData& entry) { return (entry.attributes & platform::kAttrDirectory) == 0; }
@@ -96,19 +98,22 @@ void moveLegacyProtectedFiles(Form1& form) {
   if (names.empty()) return;
 
   const std::string backups = sys.WindowsFolder + "\\Sysbckup";
-  if (!sys.FolderExists(backups)) files.createDirectory(backups);
+  // Without the folder every copy below fails and the files stay; a file copied but not deleted
+  // stays in both places; the old folder goes only when it is empty.
+  if (!sys.FolderExists(backups)) (void)files.createDirectory(backups);
   for (const auto& name : names) {
     if (files.copyFile(legacy + "\\" + name, backups + "\\" + name) == platform::kErrorSuccess)
-      files.deleteFile(legacy + "\\" + name);
+      (void)files.deleteFile(legacy + "\\" + name);
   }
-  files.removeDirectory(legacy);
+  (void)files.removeDirectory(legacy);
 }
 
 void checkExpand(Form1& form) {
   auto& sys = form.sys();
   if (sys.FileExists(sys.AppFolder + "\\Expand.exe")) return;
   if (sys.FileExists(sys.SystemFolder + "\\Expand.exe")) {
-    sys.platform().files().copyFile(sys.SystemFolder + "\\Expand.exe", sys.AppFolder + "\\Expand.exe");
+    // A copy that fails leaves Expand.exe missing, which every tool run that needs it reports.
+    (void)sys.platform().files().copyFile(sys.SystemFolder + "\\Expand.exe", sys.AppFolder + "\\Expand.exe");
     return;
   }
   showMessage(form,
@@ -169,7 +174,9 @@ void registerDataFilesWithSetupLog(Form1& form) {
     entries += "(File was not found or was an older version -- new file copied)\r\n";
     entries += "\r\n";
   }
-  sys.platform().files().writeFile(log, entries, /*append=*/true);
+  // Only the uninstall reads these entries; a log that cannot be written leaves the data files behind
+  // when the program is removed, and the start goes on.
+  (void)sys.platform().files().writeFile(log, entries, /*append=*/true);
 }
 
 void storeAppPath(Form1& form) {
@@ -178,7 +185,8 @@ void storeAppPath(Form1& form) {
 }
 
 void resetVersionCheckerTab(Form1& form) {
-  form.Check1[2].Caption = "Make backups before overwriting in   " + form.sys().WindowsFolder + "\\Bckupdll";
+  form.Check1[Check1Index::kMakeBackups].Caption =
+      "Make backups before overwriting in   " + form.sys().WindowsFolder + "\\Bckupdll";
   form.Height = kNormalHeight;
   for (int i = 0; i <= 5; ++i) form.Label1[i].Caption = "";
 }
@@ -219,7 +227,9 @@ void upgradeDataVersion(Form1& form) {
     writeMarker(kDataVersion);
   } else if (version > 0 && version < kDataVersion) {
     const std::string record = sys.AppFolder + "\\ofdata.sfc";
-    if (version <= kLastOldRecordVersion && sys.FileExists(record)) sys.platform().files().deleteFile(record);
+    // A record of the old format that cannot be deleted stays, as an Ofdata.sfc the check reads.
+    if (version <= kLastOldRecordVersion && sys.FileExists(record))
+      (void)sys.platform().files().deleteFile(record);
     writeMarker(kDataVersion);
   } else if (version > kDataVersion) {
     writeMarker(kDataVersion);

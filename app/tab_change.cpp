@@ -28,7 +28,7 @@ void resetCleanSystemFolder(Form1& form) {
   form.Command7.Enabled = false;
   form.ProgressBar1.Value = 0;
   for (int i = 0; i <= 3; ++i) form.List6[i].Height = kListHeight;
-  form.Command6[10].Caption = "Tasks";
+  form.Command6[Command6Index::kTasks].Caption = "Tasks";
   form.Frame3.Visible = true;
   form.UnusedSearchRunning = false;
   form.Height = kNormalHeight;
@@ -39,7 +39,7 @@ void emptyExtensionListsAndRunBat(Form1& form) {
   form.List2.Clear();
   auto& sys = form.sys();
   const std::string runBat = sys.AppFolder + "\\run.bat";
-  if (sys.FileExists(runBat)) sys.platform().files().deleteFile(runBat);
+  if (sys.FileExists(runBat)) (void)sys.platform().files().deleteFile(runBat);  // the next run writes it anew
 }
 
 // Tabs 7 and 8 hand their lists to each other while DoNotChange is set; every other change forgets
@@ -54,9 +54,9 @@ void handOverDependencyLists(Form1& form, int tab) {
     form.List6[i].Clear();
     form.List6[i].Visible = false;
   }
-  form.Command6[9].Enabled = false;
+  form.Command6[Command6Index::kVerifyCalls].Enabled = false;
   form.Label29.Caption = "";
-  form.Command6[6].Visible = false;
+  form.Command6[Command6Index::kGoBack].Visible = false;
   if (tab == kTabDependencies) form.List6[1].Visible = true;
 }
 
@@ -68,7 +68,8 @@ void resetExtensionAndDependencyCommands(Form1& form) {
     form.Label20[i].Enabled = false;
     form.Label20[i].Caption = kKeyCommands[i - 3];
   }
-  for (int i = 2; i <= 4; ++i) form.Command6[i].Enabled = false;
+  for (int i = Command6Index::kShowSubDependencies; i <= Command6Index::kImportsExports; ++i)
+    form.Command6[i].Enabled = false;
 }
 
 void enableToolTabs(Form1& form) {
@@ -80,7 +81,8 @@ void enableToolTabs(Form1& form) {
 void seedImportListing(Form1& form) {
   auto& sys = form.sys();
   const std::string listing = sys.AppFolder + "\\~eds.tmp";
-  if (!sys.FileExists(listing)) sys.platform().files().writeFile(listing, "NULL\r\n");
+  // Only a seed: pewalk.exe writes the listing the search reads; a failure here is met again there.
+  if (!sys.FileExists(listing)) (void)sys.platform().files().writeFile(listing, "NULL\r\n");
 }
 
 // False after reporting the first of Link.exe, Dumpbin.exe and mspdb60.dll that the system folder lacks.
@@ -96,7 +98,9 @@ bool dependencyToolsPresent(Form1& form) {
   for (const Tool& tool : kTools) {
     if (sys.FileExists(sys.SystemFolder + tool.file)) continue;
     form.dialogs().messageBox(tool.message + sys.SystemFolder, ui::kOkOnly, support::AppTitle);
-    for (int i : {0, 2, 3, 4, 6}) form.Command6[i].Enabled = false;
+    for (int i : {Command6Index::kFindFileToView, Command6Index::kShowSubDependencies,
+                  Command6Index::kDllInfo, Command6Index::kImportsExports, Command6Index::kGoBack})
+      form.Command6[i].Enabled = false;
     return false;
   }
   return true;
@@ -111,7 +115,8 @@ void startKernelChecksum(Form1& form) {
   const std::string commands = "@ECHO OFF\r\nCsu.exe " +
                                platform::quoteArgument(sys.SystemFolder + "\\Kernel32.dll") + " > " +
                                "~sum.tmp\r\ncls\r\n";
-  sys.platform().files().writeFile(runBat, commands);
+  // Nobody checks this run: a Run.bat that cannot be written only costs the CRC line of Kernel32.dll.
+  (void)sys.platform().files().writeFile(runBat, commands);
   sys.WaitSeconds(0);
   platform::StartRequest request;
   request.commandLine = runBat;
@@ -120,6 +125,7 @@ void startKernelChecksum(Form1& form) {
   request.currentFolder = sys.AppFolder;
   request.startingProgramFolder = sys.AppFolder;
   std::uint32_t processId = 0;
+  // Nobody waits for the run: a start that fails leaves the CRC line empty, as a slow run does.
   (void)sys.platform().launcher().start(request, processId);
 }
 

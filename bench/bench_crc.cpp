@@ -31,7 +31,7 @@ struct CrcBench : testkit::BenchWindow {
   void run(int box) {
     form.Check3.Value = box;
     form.Check3_Click();
-    form.Label8_Click(1);
+    form.Label8_Click(app::Label8Index::kCheckSystemFiles);
   }
 };
 

@@ -48,7 +48,7 @@ void BM_LoadExtensions5000Keys(benchmark::State& state) {
   addClasses(w.machine.platform().registry(), 5000, 0);
   extensions::ExtensionsTab tab(w.form);
   for (auto _ : state) {
-    w.form.Label20_Click(0);
+    w.form.Label20_Click(app::Label20Index::kLoadExtensions);
     benchmark::DoNotOptimize(w.form.List2.ListCount());
   }
   state.counters["extensions"] = w.form.List2.ListCount();

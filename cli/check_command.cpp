@@ -113,7 +113,7 @@ int check(const CheckOptions& o, CliContext& context, const GlobalOptions& globa
 
   app::Form1& form = session->form();
   database::VersionCheckerTab tab(form);
-  form.Label10_Click(3);
+  form.Label10_Click(app::Label10Index::kCheckSystemFiles);
   if (session->ended()) return kExitUsage;
   if (o.against == "saved" && !comparedWithSave(dialogs, form, context)) return kExitUsage;
   printList(form, context.out);

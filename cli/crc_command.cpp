@@ -16,9 +16,6 @@
 namespace corvalis::cli {
 namespace {
 
-constexpr int kCheckSystemFiles = 1;
-constexpr int kCheckAFile = 3;
-
 struct CrcOptions {
   std::string action;  // save, verify, file
   std::string path;    // file: the machine's file
@@ -39,7 +36,7 @@ void printChangedFiles(app::Form1& form, std::ostream& out) {
 
 int save(app::Form1& form) {
   setCheck3(form, 1);
-  form.Label8_Click(kCheckSystemFiles);
+  form.Label8_Click(app::Label8Index::kCheckSystemFiles);
   return form.Label9.Caption.get() == crc::kFinishedSaving ? kExitOk : kExitFailed;
 }
 
@@ -51,7 +48,7 @@ int verify(app::Form1& form, CliContext& context) {
   }
   setCheck3(form, 0);
   form.List5[0].Clear();
-  form.Label8_Click(kCheckSystemFiles);
+  form.Label8_Click(app::Label8Index::kCheckSystemFiles);
   if (form.Label9.Caption.get() == crc::kCrcsNotMatching) {
     printChangedFiles(form, context.out);
     return kExitFailed;
@@ -61,7 +58,7 @@ int verify(app::Form1& form, CliContext& context) {
 
 int checkFile(app::Form1& form) {
   form.Label9.Caption = "";
-  form.Label8_Click(kCheckAFile);
+  form.Label8_Click(app::Label8Index::kCheckAFile);
   const std::string status = form.Label9.Caption.get();
   const auto endsWith = [&status](std::string_view tail) {
     return status.size() >= tail.size() &&

@@ -58,7 +58,7 @@ int withDependencyTabs(
   }
   depends::DependencyTabs tabs(form);
   app::SelectTab(form, app::kTabDependencies);
-  if (!form.Command6[depends::kFindFileToView].Enabled) {
+  if (!form.Command6[app::Command6Index::kFindFileToView].Enabled) {
     context.err << "corvalis: the dependency tools are missing from the system folder\n";
     return kExitUsage;
   }
@@ -73,7 +73,7 @@ bool anyRowContains(const app::Form1& form, int list, std::string_view text) {
 }
 
 int deps(app::Form1& form, CliContext& context) {
-  form.Command6_Click(depends::kFindFileToView);
+  form.Command6_Click(app::Command6Index::kFindFileToView);
   context.out << form.Label29.Caption.get() << "\n";
   printRows(form.List6[0].Items(), context.out);
   printRows(form.List6[2].Items(), context.out);
@@ -95,7 +95,7 @@ int tree(app::Form1& form, const DepsOptions& o, CliContext& context) {
 }
 
 int calls(app::Form1& form, const DepsOptions& o, CliContext& context, KeptMessages& dialogs) {
-  form.Command6_Click(depends::kFindFileToView);
+  form.Command6_Click(app::Command6Index::kFindFileToView);
   ui::ListBox& list = form.List6[0];
   const std::string row = "    " + codepage::ansiUpper(o.module);
   int at = -1;
@@ -112,10 +112,10 @@ int calls(app::Form1& form, const DepsOptions& o, CliContext& context, KeptMessa
   }
   list.ListIndex = at;
   form.List6_Click(0);
-  form.Command6_Click(depends::kImportsExports);
+  form.Command6_Click(app::Command6Index::kImportsExports);
   printRows(form.List6[1].Items(), context.out);
   printRows(form.List6[3].Items(), context.out);
-  form.Command6_Click(depends::kVerifyCalls);
+  form.Command6_Click(app::Command6Index::kVerifyCalls);
   context.out << dialogs.last << "\n";
   return dialogs.last == "All Calls Found" ? kExitOk : kExitFailed;
 }

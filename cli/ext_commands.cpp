@@ -33,7 +33,7 @@ int withTab(const ExtOptions& o, CliContext& context, const GlobalOptions& globa
 
 // Load Extensions, then a click on the extension's row (its case as the user wrote it or not).
 bool selectExtension(app::Form1& form, const std::string& ext, CliContext& context) {
-  form.Label20_Click(0);
+  form.Label20_Click(app::Label20Index::kLoadExtensions);
   const std::string wanted = codepage::ansiUpper(ext);
   const auto& items = form.List2.Items();
   const auto row = std::find_if(items.begin(), items.end(), [&wanted](const std::string& item) {
@@ -49,7 +49,7 @@ bool selectExtension(app::Form1& form, const std::string& ext, CliContext& conte
 }
 
 int list(app::Form1& form, CliContext& context) {
-  form.Label20_Click(0);
+  form.Label20_Click(app::Label20Index::kLoadExtensions);
   for (const std::string& ext : form.List2.Items()) context.out << ext << "\n";
   context.out << form.Label5[0].Caption.get() << "\n";
   return kExitOk;
@@ -63,7 +63,7 @@ int show(const ExtOptions& o, app::Form1& form, CliContext& context) {
 
 int find(const ExtOptions& o, app::Form1& form, CliContext& context) {
   if (!selectExtension(form, o.ext, context)) return kExitFailed;
-  form.Label20_Click(5);
+  form.Label20_Click(app::Label20Index::kFindFiles);
   for (const std::string& row : form.List1.Items()) context.out << row << "\n";
   return form.List1.ListCount() == 1 && form.List1.List(0) == "No files found" ? kExitFailed : kExitOk;
 }

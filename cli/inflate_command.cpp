@@ -64,20 +64,20 @@ int inflate(const InflateOptions& o, CliContext& context, const GlobalOptions& g
     context.err << "corvalis: no file " << o.file << " on the machine\n";
     return kExitUsage;
   }
-  form.Label19_Click(1);
-  if (!form.Label19[3].Enabled) return kExitFailed;
+  form.Label19_Click(app::Label19Index::kFileToInflate);
+  if (!form.Label19[app::Label19Index::kDestinationFolder].Enabled) return kExitFailed;
   if (!o.name.empty()) {
     form.Text2.Text = o.name;
     form.Text2_Change();
   }
-  form.Label19_Click(3);
+  form.Label19_Click(app::Label19Index::kDestinationFolder);
   if (!app::ShowFolder(files, form.Dir4, o.folder)) {
     context.err << "corvalis: no folder " << o.folder << " on the machine\n";
     return kExitUsage;
   }
   form.Dir4_Change();
   form.Dir4_Click();
-  form.Label19_Click(4);
+  form.Label19_Click(app::Label19Index::kInflateTheFile);
   context.out << form.Label18[0].Caption.get() << "\n";
   switch (tab.outcome()) {
     case inflate::InflateTab::Outcome::Installed:

@@ -62,7 +62,7 @@ int protectVerb(const ProtectOptions& o, CliContext& context, const GlobalOption
                                                            : o.name);
 
   protect::ProtectedFilesTab tab(form, session->commandLine());
-  form.Label4_Click(4);
+  form.Label4_Click(app::Label4Index::kProtectedFiles);
   if (session->ended()) return kExitUsage;
   protect::Form4& form4 = tab.form4();
   if (o.verb == "add") {

@@ -33,7 +33,7 @@ int quickScan(const QuickScanOptions& o, CliContext& context, const GlobalOption
 
   app::Form1& form = session->form();
   quickscan::QuickScanTab tab(form);
-  form.Label4_Click(1);
+  form.Label4_Click(app::Label4Index::kScanFiles);
   if (session->ended()) return kExitUsage;
   quickscan::Form3& form3 = tab.form3();
   for (const std::string& line : form3.List1.Items()) context.out << line << "\n";

@@ -15,9 +15,6 @@
 namespace corvalis::cli {
 namespace {
 
-constexpr int kRestoreUsingWindowsFile = 1;
-constexpr int kRestoreUsingLastSaveFile = 2;
-
 struct ActionOptions {
   std::string verb;  // "restore" or "save"
   std::vector<std::string> names;
@@ -45,8 +42,9 @@ int restore(const ActionOptions& o, app::Form1& form) {
   list.Clear();
   list.ListIndex = list.AddItem(o.names.front());
   database::RestorePanel panel(form);
-  panel.Open();
-  panel.Command2_Click(o.from == "saved" ? kRestoreUsingLastSaveFile : kRestoreUsingWindowsFile);
+  panel.open();
+  panel.Command2_Click(o.from == "saved" ? app::Command2Index::kRestoreUsingLastSaveFile
+                                         : app::Command2Index::kRestoreUsingWindowsFile);
   switch (panel.outcome()) {
     case database::RestorePanel::Outcome::Replaced:
       return kExitOk;

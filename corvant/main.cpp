@@ -117,10 +117,10 @@ bool grabWindow(qt::FormBinding& binding, const QString& folder, const char* nam
 // (questions take the answers of CORVALIS_ANSWERS, or their defaults).
 bool writeDialogScreenshots(app::Form1& form, protect::Form4& protectedFiles, qt::FormBinding& form3,
                             qt::FormBinding& form4, const QString& folder) {
-  form.Label4_Click(4);
+  form.Label4_Click(app::Label4Index::kProtectedFiles);
   bool ok = grabWindow(form4, folder, "form4.png");
   protectedFiles.OK();
-  form.Label4_Click(1);
+  form.Label4_Click(app::Label4Index::kScanFiles);
   ok = grabWindow(form3, folder, "form3.png") && ok;
   return ok;
 }

@@ -48,26 +48,26 @@ bool writeScreenshots(qt::FormBinding& binding, app::Form1& form, const QString&
 
   // The mouse on "Help" of the Quick Scan tab: black captions on the lit panel, "Help" bold.
   show(app::kTabQuickScan);
-  form.Label4[3].MouseMove();
+  form.Label4[app::Label4Index::kHelp].MouseMove();
   if (!pictures.write(QStringLiteral("hover-quick-scan.png"))) return false;
   // The keyboard on "Scan files": the focus mark; the mouse has left the panel.
   form.SSTab1.MouseMove();
-  binding.widgetOf(form.Label4[1])->setFocus(Qt::TabFocusReason);
+  binding.widgetOf(form.Label4[app::Label4Index::kScanFiles])->setFocus(Qt::TabFocusReason);
   if (!pictures.write(QStringLiteral("keyboard-focus.png"))) return false;
 
   // Check System Files: the first run collects the installation files' information, the second lists
   // the changed files in columns under their headers.
   show(app::kTabVersionChecker);
-  form.Label10[3].Click();
-  form.Label10[3].Click();
+  form.Label10[app::Label10Index::kCheckSystemFiles].Click();
+  form.Label10[app::Label10Index::kCheckSystemFiles].Click();
   if (!pictures.write(QStringLiteral("changed-files.png"))) return false;
   // The restore panel below the tab, reached with Tab only while it is shown.
   if (form.List5[0].ListCount() > 0) {
     form.List5[0].ListIndex = 0;
-    form.Label10[4].Click();
+    form.Label10[app::Label10Index::kRestoreAFile].Click();
     binding.widgetOf(form.Check4)->setFocus(Qt::TabFocusReason);
     if (!pictures.write(QStringLiteral("restore-panel.png"))) return false;
-    form.Command2[0].Click();
+    form.Command2[app::Command2Index::kCancel].Click();
   }
   return true;
 }

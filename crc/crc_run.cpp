@@ -21,7 +21,7 @@ bool WriteRunBat(support::System& sys, std::string_view command) {
   return sys.platform().files().writeFile(sys.AppFolder + kRunBat, text) == platform::kErrorSuccess;
 }
 
-platform::WinError RunCsu(app::Form1& form, std::string_view commandLine, int windowStyle) {
+[[nodiscard]] platform::WinError RunCsu(app::Form1& form, std::string_view commandLine, int windowStyle) {
   auto& sys = form.sys();
   app::Settings settings(sys.platform().registry());
   settings.SaveSetting("Content", "Ran", "2");

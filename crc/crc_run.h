@@ -35,7 +35,7 @@ bool WriteRunBat(support::System& sys, std::string_view command);
 
 // Runs the command line to its end with "Ran" set to "2" meanwhile. Batch files are run from the
 // program's folder, where their commands name Csu.exe and ~sum.tmp without a folder.
-platform::WinError RunCsu(app::Form1& form, std::string_view commandLine, int windowStyle);
+[[nodiscard]] platform::WinError RunCsu(app::Form1& form, std::string_view commandLine, int windowStyle);
 
 // Shows a message with OK and the program's title.
 void Tell(app::Form1& form, const std::string& prompt);

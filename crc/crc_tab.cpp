@@ -5,11 +5,7 @@
 #include "crc/system_crcs.h"
 
 namespace corvalis::crc {
-namespace {
-
-enum Command : int { kExit = 0, kCheckSystemFiles = 1, kHelp = 2, kCheckAFile = 3 };
-
-}  // namespace
+namespace {}  // namespace
 
 CrcTab::CrcTab(app::Form1& form) : form_(form) {
   form_.Label8_Click = [this](int index) { Label8_Click(index); };
@@ -18,17 +14,17 @@ CrcTab::CrcTab(app::Form1& form) : form_(form) {
 
 void CrcTab::Label8_Click(int index) {
   switch (index) {
-    case kExit:
+    case app::Label8Index::kExit:
       form_.Form_Unload();
       break;
-    case kCheckSystemFiles:
+    case app::Label8Index::kCheckSystemFiles:
       SystemCrcs(form_).Click();
       break;
-    case kHelp:
+    case app::Label8Index::kHelp:
       form_.HelpCyclic = true;
       form_.ShowHelpPage();
       break;
-    case kCheckAFile:
+    case app::Label8Index::kCheckAFile:
       CheckAFile(form_);
       break;
     default:
@@ -40,7 +36,8 @@ void CrcTab::Label8_Click(int index) {
 void CrcTab::Check3_Click() {
   auto& sys = form_.sys();
   if (!sys.FileExists(sys.AppFolder + kCrcSfc)) return;
-  form_.Label8[1].Caption = form_.Check3.Value == 1 ? "Update System Files" : "Check System Files";
+  form_.Label8[app::Label8Index::kCheckSystemFiles].Caption =
+      form_.Check3.Value == 1 ? "Update System Files" : "Check System Files";
 }
 
 }  // namespace corvalis::crc

@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kSection = "System";
 // Label1(0)..(5) over List5(0) for the changed CRCs.
 constexpr const char* kHeaders[6] = {"File", "Current CRC", "Last CRC", "", "", ""};
-constexpr int kRestoreAFile = 4;  // Label10(4)
 constexpr const char* kSfcBeside = "\\CRC.sfc.new";
 
 }  // namespace
@@ -62,8 +61,8 @@ SystemCrcs::Mode SystemCrcs::chooseMode() {
 }
 
 void SystemCrcs::setCommandsEnabled(bool enabled) {
-  form_.Label8[1].Enabled = enabled;
-  form_.Label8[3].Enabled = enabled;
+  form_.Label8[app::Label8Index::kCheckSystemFiles].Enabled = enabled;
+  form_.Label8[app::Label8Index::kCheckAFile].Enabled = enabled;
 }
 
 void SystemCrcs::startClip() {
@@ -172,7 +171,7 @@ void SystemCrcs::showChangedFiles() {
   form_.Label2.Caption = kFileCrcsChanged;
   sys_.WaitSeconds(2);
   app::SelectTab(form_, app::kTabVersionChecker);
-  form_.Label10[kRestoreAFile].Enabled = true;
+  form_.Label10[app::Label10Index::kRestoreAFile].Enabled = true;
 }
 
 void SystemCrcs::finish() {

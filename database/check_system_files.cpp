@@ -22,6 +22,7 @@ bool askYesNo(app::Form1& form, const char* question) {
 }
 
 void deleteWhenPresent(support::System& sys, const std::string& path) {
+  // Only leftovers of an earlier check are deleted here; one that stays is written over.
   if (sys.FileExists(path)) (void)sys.platform().files().deleteFile(path);
 }
 
@@ -73,26 +74,26 @@ bool CheckSystemFiles::compareAsChosen() {
 }
 
 void CheckSystemFiles::collectInstallInfo() {
-  form_.Label10[6].Enabled = true;
+  form_.Label10[app::Label10Index::kAbortSearch].Enabled = true;
   CollectInstallInfo(form_).Run();
-  form_.Label10[6].Enabled = false;
+  form_.Label10[app::Label10Index::kAbortSearch].Enabled = false;
   if (sys_.FileExists(sys_.AppFolder + kOfdataSfc)) RecordWindowsVersion(form_);
 }
 
 void CheckSystemFiles::compareWithLastSave() {
-  form_.Label10[6].Enabled = true;
+  form_.Label10[app::Label10Index::kAbortSearch].Enabled = true;
   CheckAgainstLastSave();
   const bool found = form_.List5[0].ListCount() > 0;
-  form_.Label10[1].Enabled = found;
+  form_.Label10[app::Label10Index::kSaveTheseFiles].Enabled = found;
   if (found) form_.SaveFiles = true;
-  form_.Label10[6].Enabled = false;
+  form_.Label10[app::Label10Index::kAbortSearch].Enabled = false;
 }
 
 void CheckSystemFiles::compareWithOriginal() {
-  form_.Label10[6].Enabled = true;
+  form_.Label10[app::Label10Index::kAbortSearch].Enabled = true;
   form_.SaveFiles = false;
   CheckAgainstOriginal();
-  form_.Label10[6].Enabled = false;
+  form_.Label10[app::Label10Index::kAbortSearch].Enabled = false;
 }
 
 bool CheckSystemFiles::reportOnRequest() {
@@ -115,10 +116,10 @@ void CheckSystemFiles::writeReport() {
 
 void CheckSystemFiles::setButtonsAfterCheck() {
   if (form_.List5[0].ListCount() > 0) {
-    form_.Label10[4].Enabled = true;
+    form_.Label10[app::Label10Index::kRestoreAFile].Enabled = true;
   } else {
-    form_.Label10[1].Enabled = false;
-    form_.Label10[2].Enabled = false;
+    form_.Label10[app::Label10Index::kSaveTheseFiles].Enabled = false;
+    form_.Label10[app::Label10Index::kRemoveFromList].Enabled = false;
   }
 }
 
@@ -126,8 +127,8 @@ void CheckSystemFiles::setButtonsAfterCheck() {
 
 void CheckSystemFiles::startComparison(const char* const headers[6]) {
   form_.List5[0].Clear();
-  form_.Label10[2].Enabled = false;
-  form_.Label10[1].Enabled = false;
+  form_.Label10[app::Label10Index::kRemoveFromList].Enabled = false;
+  form_.Label10[app::Label10Index::kSaveTheseFiles].Enabled = false;
   form_.Label2.Caption = "Scanning System Files for changes";
   form_.MousePointerShape = ui::MousePointer::Hourglass;
   for (int i = 0; i < 6; ++i) form_.Label1[i].Caption = headers[i];
@@ -160,15 +161,15 @@ void CheckSystemFiles::endAborted() {
 
 bool CheckSystemFiles::endAbortedKeepingCommands() {
   endAborted();
-  form_.Label10[2].Enabled = true;
-  form_.Label10[1].Enabled = true;
+  form_.Label10[app::Label10Index::kRemoveFromList].Enabled = true;
+  form_.Label10[app::Label10Index::kSaveTheseFiles].Enabled = true;
   return false;
 }
 
 void CheckSystemFiles::enableListCommands() {
-  form_.Label10[2].Enabled = true;
-  form_.Label10[1].Enabled = true;
-  if (form_.List5[0].ListCount() > 0) form_.Label10[4].Enabled = true;
+  form_.Label10[app::Label10Index::kRemoveFromList].Enabled = true;
+  form_.Label10[app::Label10Index::kSaveTheseFiles].Enabled = true;
+  if (form_.List5[0].ListCount() > 0) form_.Label10[app::Label10Index::kRestoreAFile].Enabled = true;
 }
 
 std::vector<std::string> CheckSystemFiles::systemFileNames() {

@@ -106,7 +106,7 @@ CollectInstallInfo::CollectInstallInfo(app::Form1& form)
     : form_(form), sys_(form.sys()), settings_(form.sys().platform().registry()), pause_(realPause(sys_)) {}
 
 void CollectInstallInfo::Run() {
-  form_.Label10[6].Enabled = false;
+  form_.Label10[app::Label10Index::kAbortSearch].Enabled = false;
   if (!adviseRestart()) return;
   if (!explainCollection()) return;
   const std::string registryDefault = defaultSourcePath();
@@ -199,6 +199,7 @@ void CollectInstallInfo::adviseClosingPrograms() {
 void CollectInstallInfo::prepareCollection() {
   form_.MousePointerShape = ui::MousePointer::Hourglass;
   tmpPath_ = sys_.AppFolder + kOfdataTmp;
+  // Failing that, the leftover stays and the new records are appended to it.
   if (sys_.FileExists(tmpPath_)) (void)sys_.platform().files().deleteFile(tmpPath_);
   setStatus(kCollectingStatus);
 }
@@ -211,6 +212,7 @@ void CollectInstallInfo::prepareScratchFolder() {
     return;
   }
   const std::string temp = sys_.WindowsFolder + kTempFolder;
+  // Made when missing; an expansion into a folder that could not be made fails like any other.
   if (!sys_.FolderExists(temp)) (void)files.createDirectory(temp);
   (void)files.createDirectory(cabsFolder_);
 }
@@ -275,6 +277,7 @@ void CollectInstallInfo::collectCompressed(const std::string& entryName, const s
   const std::string sourceDate = (*dates_)(sourcePath_ + entryName);
   appendRecord({codepage::ansiUpper(installedName), versionOfExpanded(expanded, installedName, sourceDate),
                 sourceDate});
+  // A scratch copy that stays is deleted before the next expansion of its name.
   if (sys_.FileExists(expanded)) (void)sys_.platform().files().deleteFile(expanded);
 }
 
@@ -319,6 +322,7 @@ std::vector<std::string> CollectInstallInfo::scratchFiles() const {
 
 void CollectInstallInfo::deleteScratchFiles() {
   for (const std::string& name : scratchFiles())
+    // Scratch files: the next collection writes over them.
     (void)sys_.platform().files().deleteFile(cabsFolder_ + "\\" + name);
 }
 
@@ -333,8 +337,9 @@ void CollectInstallInfo::finish() {
   auto& files = sys_.platform().files();
   (void)files.copyFile(tmpPath_, sys_.AppFolder + kOfdataSfc);
   form_.dialogs().messageBox(FinishedText(), ui::kOkOnly, support::AppTitle);
+  // Ofdata.tmp is deleted at the start of the next collection.
   (void)files.deleteFile(tmpPath_);
-  form_.Label4[1].Enabled = true;
+  form_.Label4[app::Label4Index::kScanFiles].Enabled = true;
 }
 
 void CollectInstallInfo::setStatus(const std::string& text) { form_.Label2.Caption = text; }

@@ -103,6 +103,7 @@ void DeletedFileRestore::restoreFromInstallationFiles(const std::string& name) {
   }
   status_.SetBusy(true);
   const std::string temp = sys_.WindowsFolder + kTempFolder;
+  // Without it the extraction into it fails, and that failure is shown.
   if (!sys_.FolderExists(temp)) (void)sys_.platform().files().createDirectory(temp);
   settings_.SaveSetting(kSectionContent, kKeyRan, kRanExpand);
   const ToolRunResult run = RunToolFor(
@@ -146,7 +147,7 @@ bool DeletedFileRestore::install(const std::string& name) {
   // A replacement the restart cannot make is neither announced nor logged.
   if (const platform::WinError scheduling = staged.ScheduleAtRestart();
       scheduling != platform::kErrorSuccess) {
-    showError(ErrorDescription(scheduling));
+    showError(platform::winErrorMessage(scheduling));
     return false;
   }
   form_.RebootPending = true;
@@ -159,7 +160,7 @@ void DeletedFileRestore::showError(const std::string& text) {
 }
 
 void DeletedFileRestore::log(const std::string& name, ReplacedFrom from) {
-  if (form_.Check1[0].Value == 1) ActionLog(sys_).Replaced(name, from);
+  if (form_.Check1[app::Check1Index::kLogActions].Value == 1) ActionLog(sys_).Replaced(name, from);
 }
 
 }  // namespace corvalis::database

@@ -46,10 +46,10 @@ class DeletedFileRestore {
   Next restoreFromCabinet(const std::string& name);
   bool askReplaceWithOriginal(const std::string& name);
   void restoreFromInstallationFiles(const std::string& name);
-  bool findSourcePath(std::string& sourcePath);
+  [[nodiscard]] bool findSourcePath(std::string& sourcePath);
   // Copies WindowsFolder\Temp\name into the system folder, staging it when that fails. True when the
   // file was replaced or will be at the restart.
-  bool install(const std::string& name);
+  [[nodiscard]] bool install(const std::string& name);
   void log(const std::string& name, ReplacedFrom from);
   // A failure of the system or of a tool, in a box titled "ERROR".
   void showError(const std::string& text);

@@ -130,6 +130,7 @@ void RestorePanel::installFromTemp(const std::string& name) {
   }
   outcome_ = Outcome::Replaced;
   form_.events().processEvents();
+  // The expanded copy in Temp has done its work; one left behind is written over next time.
   (void)files.deleteFile(tempPath(name));
   logReplacement(name, ReplacedFrom::WindowsInstallationFiles);
   setStatus(name + kWasInstalled);

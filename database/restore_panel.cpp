@@ -9,11 +9,6 @@
 namespace corvalis::database {
 namespace {
 
-constexpr int kCancel = 0;
-constexpr int kRestoreUsingWindowsFile = 1;
-constexpr int kRestoreUsingLastSaveFile = 2;
-constexpr int kRestoreAFile = 4;  // Label10(4)
-
 constexpr const char* kSelectAFile = "Select a file to restore.";
 constexpr const char* kVmm32Question =
     "You are about to restore the VMM32.vxd file. This is not recommended. Do you want to abort the "
@@ -25,7 +20,7 @@ constexpr const char* kErrorTitle = "ERROR";
 
 }  // namespace
 
-void RestoreFile(app::Form1& form) { RestorePanel(form).Open(); }
+void RestoreFile(app::Form1& form) { RestorePanel(form).open(); }
 
 void AttachRestorePanel(app::Form1& form) {
   form.Command2_Click = [&form](int index) { RestorePanel(form).Command2_Click(index); };
@@ -34,22 +29,23 @@ void AttachRestorePanel(app::Form1& form) {
 RestorePanel::RestorePanel(app::Form1& form)
     : form_(form), sys_(form.sys()), settings_(form.sys().platform().registry()) {}
 
-void RestorePanel::Open() {
+void RestorePanel::open() {
   form_.Height = app::kTallHeight;
-  form_.Label10[kRestoreAFile].Enabled = false;
-  form_.Command2[kRestoreUsingLastSaveFile].Enabled = sys_.FileExists(form_.SaveFolder + kLodataCab);
+  form_.Label10[app::Label10Index::kRestoreAFile].Enabled = false;
+  form_.Command2[app::Command2Index::kRestoreUsingLastSaveFile].Enabled =
+      sys_.FileExists(form_.SaveFolder + kLodataCab);
 }
 
 void RestorePanel::Command2_Click(int index) {
   refreshFolders();
   switch (index) {
-    case kCancel:
-      Cancel();
+    case app::Command2Index::kCancel:
+      cancel();
       return;
-    case kRestoreUsingWindowsFile:
+    case app::Command2Index::kRestoreUsingWindowsFile:
       RestoreFromWindowsFiles();
       return;
-    case kRestoreUsingLastSaveFile:
+    case app::Command2Index::kRestoreUsingLastSaveFile:
       RestoreFromLastSave();
       return;
     default:
@@ -57,9 +53,9 @@ void RestorePanel::Command2_Click(int index) {
   }
 }
 
-void RestorePanel::Cancel() {
+void RestorePanel::cancel() {
   form_.Height = app::kNormalHeight;
-  form_.Label10[kRestoreAFile].Enabled = true;
+  form_.Label10[app::Label10Index::kRestoreAFile].Enabled = true;
 }
 
 // ---- Steps both restores share ------------------------------------------------------------------
@@ -68,6 +64,7 @@ void RestorePanel::refreshFolders() {
   sys_.LoadWindowsFolder();
   sys_.LoadSystemFolder();
   const std::string temp = sys_.WindowsFolder + kTempFolder;
+  // Without it the copy into it fails, and that failure is shown.
   if (!sys_.FolderExists(temp)) (void)sys_.platform().files().createDirectory(temp);
 }
 
@@ -92,6 +89,7 @@ bool RestorePanel::backUpSystemFile(const std::string& name) {
   if (!sys_.FileExists(current)) return true;
   auto& files = sys_.platform().files();
   const std::string folder = sys_.WindowsFolder + kBckupdllFolder;
+  // Without it the backup copy below fails, and that failure is shown.
   if (!sys_.FolderExists(folder)) (void)files.createDirectory(folder);
   // A backup that kept the system file's read-only attribute would stop the next backup of that file.
   const std::string backup = folder + "\\" + name;
@@ -134,6 +132,7 @@ void RestorePanel::replaceAtRestart(const std::string& name, ReplacedFrom from) 
   form_.RebootPending = true;
   outcome_ = Outcome::ReplacedAtRestart;
   form_.events().processEvents();
+  // The restored copy in Temp has done its work; one left behind is written over next time.
   (void)sys_.platform().files().deleteFile(tempPath(name));
   logReplacement(name, from);
   setStatus(kRebootToFinish + name);
@@ -141,7 +140,7 @@ void RestorePanel::replaceAtRestart(const std::string& name, ReplacedFrom from) 
 }
 
 void RestorePanel::logReplacement(const std::string& name, ReplacedFrom from) {
-  if (form_.Check1[0].Value == 1) ActionLog(sys_).Replaced(name, from);
+  if (form_.Check1[app::Check1Index::kLogActions].Value == 1) ActionLog(sys_).Replaced(name, from);
 }
 
 std::string RestorePanel::tempPath(const std::string& name) const {

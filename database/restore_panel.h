@@ -28,11 +28,11 @@ class RestorePanel {
 
   // Label10(4): the tall window, "Restore a File" disabled, Command2(2) enabled when a last-save
   // cabinet exists.
-  void Open();
+  void open();
   // Command2(index): 0 Cancel, 1 RestoreFromWindowsFiles, 2 RestoreFromLastSave.
   void Command2_Click(int index);
 
-  void Cancel();
+  void cancel();
   void RestoreFromWindowsFiles();
   void RestoreFromLastSave();
 
@@ -43,10 +43,10 @@ class RestorePanel {
  private:
   // Shared steps of the two restores (restore_panel.cpp).
   void refreshFolders();
-  bool selectedName(std::string& name);
+  [[nodiscard]] bool selectedName(std::string& name);
   bool confirmNotVmm32(const std::string& name);
   // False after an unexpected failure, which has been shown.
-  bool backUpSystemFile(const std::string& name);
+  [[nodiscard]] bool backUpSystemFile(const std::string& name);
   // An unexpected failure ends the restore with the system's description of it, titled "ERROR".
   void showError(platform::WinError error);
   void showError(const std::string& text);
@@ -63,16 +63,16 @@ class RestorePanel {
   bool confirmNotMapi32(const std::string& name);
   bool askReplaceWithOriginal(const std::string& name);
   bool checkExpandTool();
-  bool findSourcePath(std::string& sourcePath);
-  bool copyUncompressed(const std::string& sourcePath, const std::string& name);
-  bool expandCompressed(const std::string& sourcePath, const std::string& name);
+  [[nodiscard]] bool findSourcePath(std::string& sourcePath);
+  [[nodiscard]] bool copyUncompressed(const std::string& sourcePath, const std::string& name);
+  [[nodiscard]] bool expandCompressed(const std::string& sourcePath, const std::string& name);
 
   // RestoreFromLastSave (restore_from_last_save.cpp).
   bool checkExtractTool();
   bool locateCabinet();
   bool askReplaceWithLastSaved(const std::string& name);
   // True when Extract.exe made WindowsFolder\Temp\name; otherwise the user has been told why.
-  bool extractFromCabinet(const std::string& name);
+  [[nodiscard]] bool extractFromCabinet(const std::string& name);
 
   std::string tempPath(const std::string& name) const;
   std::string systemPath(const std::string& name) const;

@@ -13,11 +13,6 @@
 namespace corvalis::database {
 namespace {
 
-constexpr int kSaveTheseFiles = 1;            // Label10(1)
-constexpr int kRemoveFromList = 2;            // Label10(2)
-constexpr int kCheckSystemFiles = 3;          // Label10(3)
-constexpr int kRestoreAFile = 4;              // Label10(4)
-constexpr int kRestoreUsingLastSaveFile = 2;  // Command2(2)
 constexpr int kBusyPictures = 3;
 constexpr double kSpaceFactor = 1.4;
 constexpr const char* kCRLF = "\r\n";
@@ -136,6 +131,7 @@ std::uint64_t ChangedFilesSave::spaceEstimate() {
 }
 
 bool ChangedFilesSave::checkCabarcTool() {
+  // Without the work folder the copies into it fail below, each with its message.
   if (!sys_.FolderExists(workFolder_)) (void)sys_.platform().files().createDirectory(workFolder_);
   if (sys_.FileExists(sys_.AppFolder + "\\Cabarc.exe")) return true;
   form_.MousePointerShape = ui::MousePointer::Default;
@@ -145,8 +141,8 @@ bool ChangedFilesSave::checkCabarcTool() {
 
 void ChangedFilesSave::startBusy() {
   form_.MousePointerShape = ui::MousePointer::Hourglass;
-  form_.Label10[kCheckSystemFiles].Enabled = false;
-  form_.Label10[kRestoreAFile].Enabled = false;
+  form_.Label10[app::Label10Index::kCheckSystemFiles].Enabled = false;
+  form_.Label10[app::Label10Index::kRestoreAFile].Enabled = false;
   const std::string clip = sys_.AppFolder + kBusyClip;
   if (sys_.FileExists(clip)) {
     form_.Player.Visible = true;
@@ -155,14 +151,15 @@ void ChangedFilesSave::startBusy() {
   }
   setStatus(kSavingStatus);
   form_.events().processEvents();
-  form_.Label10[kSaveTheseFiles].Enabled = false;
-  form_.Label10[kRemoveFromList].Enabled = false;
+  form_.Label10[app::Label10Index::kSaveTheseFiles].Enabled = false;
+  form_.Label10[app::Label10Index::kRemoveFromList].Enabled = false;
   const std::string batch = sys_.AppFolder + "\\Cabarc.bat";
+  // A batch file of an earlier save is only a leftover; the save writes its own.
   if (sys_.FileExists(batch)) (void)sys_.platform().files().deleteFile(batch);
 }
 
 bool ChangedFilesSave::fail(const std::string& what, platform::WinError error) {
-  failure_ = what + ": " + ErrorDescription(error);
+  failure_ = what + ": " + platform::winErrorMessage(error);
   return false;
 }
 
@@ -182,6 +179,7 @@ bool ChangedFilesSave::removeLeftovers() {
   }
   // A Lodata.sfc set aside by a save that stopped half way is the last save's: it comes back.
   if (sys_.FileExists(oldSfc_) && !sys_.FileExists(sys_.AppFolder + kLodataSfc))
+    // Put back when it can be; otherwise it stays aside, where the next save looks for it again.
     (void)files.moveFile(oldSfc_, sys_.AppFolder + kLodataSfc);
   return true;
 }
@@ -198,7 +196,8 @@ bool ChangedFilesSave::copyListedFiles() {
     if (const auto error = files.copyFile(current, copy); error != platform::kErrorSuccess)
       return fail("Copying " + current, error);
     form_.events().processEvents();
-    if (const auto error = files.setAttributes(copy, platform::kAttrArchive); error != platform::kErrorSuccess)
+    if (const auto error = files.setAttributes(copy, platform::kAttrArchive);
+        error != platform::kErrorSuccess)
       return fail(copy, error);
   }
   return true;
@@ -241,6 +240,7 @@ bool ChangedFilesSave::appendOriginalOnlyRecords() {
   platform::WinError error = files.readFile(originalOnly, lines);
   if (error == platform::kErrorSuccess) error = files.writeFile(newSfc_, lines, true);
   if (error != platform::kErrorSuccess) return fail(newSfc_, error);
+  // Its lines are in the new file now; a copy left behind is removed with the temporary files.
   (void)files.deleteFile(originalOnly);
   return true;
 }
@@ -313,6 +313,7 @@ bool ChangedFilesSave::replaceLastSave() {
       return fail(sfc, error);
   }
   const auto putBack = [&] {
+    // Best effort: a Lodata.sfc that cannot come back stays aside, and the next save puts it back.
     if (hadSfc) (void)files.moveFile(oldSfc_, sfc, true);
   };
   if (const auto error = files.moveFile(newSfc_, sfc); error != platform::kErrorSuccess) {
@@ -322,10 +323,11 @@ bool ChangedFilesSave::replaceLastSave() {
   const std::string appCabinet = sys_.AppFolder + kLodataCab;
   if (const auto error = files.moveFile(workFolder_ + kLodataCab, appCabinet, true);
       error != platform::kErrorSuccess) {
-    (void)files.deleteFile(sfc);
+    (void)files.deleteFile(sfc);  // the new Lodata.sfc without its cabinet; the old one comes back
     putBack();
     return fail(appCabinet, error);
   }
+  // The new save stands; a copy of the old Lodata.sfc left aside is not read again.
   if (hadSfc) (void)files.deleteFile(oldSfc_);
   return true;
 }
@@ -344,13 +346,14 @@ void ChangedFilesSave::moveCabinetToSaveFolder() {
     error = platform::kErrorGenFailure;
   if (error == platform::kErrorSuccess) error = files.moveFile(copy, saveCabinet, true);
   form_.events().processEvents();
+  // Of the two copies only one is kept; a second that cannot be deleted does no harm.
   if (error == platform::kErrorSuccess) {
     (void)files.deleteFile(appCabinet);
     return;
   }
   (void)files.deleteFile(copy);
-  form_.dialogs().messageBox("Unable to copy the cabinet to " + saveCabinet + ": " + ErrorDescription(error) +
-                                 kCRLF + "It stays as " + appCabinet + ".",
+  form_.dialogs().messageBox("Unable to copy the cabinet to " + saveCabinet + ": " +
+                                 platform::winErrorMessage(error) + kCRLF + "It stays as " + appCabinet + ".",
                              ui::kOkOnly, support::AppTitle);
 }
 
@@ -362,6 +365,7 @@ void ChangedFilesSave::finishSaved(bool hadLastSave) {
     } else {
       // The cabinet there no longer matches Lodata.sfc; a restore must not take a file from it.
       const std::string saveCabinet = form_.SaveFolder + kLodataCab;
+      // One that cannot be deleted stays; the restore finds its files missing from Lodata.sfc.
       if (sys_.FileExists(saveCabinet)) (void)sys_.platform().files().deleteFile(saveCabinet);
     }
   }
@@ -389,17 +393,20 @@ void ChangedFilesSave::removeTemporaryFiles() {
   removeWorkFolder();
   auto& files = sys_.platform().files();
   for (const std::string& path : {newSfc_, sys_.AppFolder + kOriginalOnlyTmp})
+    // Temporary files that cannot go are replaced by the next save.
     if (sys_.FileExists(path)) (void)files.deleteFile(path);
 }
 
 void ChangedFilesSave::setRestoreFromLastSaveState() {
-  form_.Command2[kRestoreUsingLastSaveFile].Enabled = sys_.FileExists(form_.SaveFolder + kLodataCab);
+  form_.Command2[app::Command2Index::kRestoreUsingLastSaveFile].Enabled =
+      sys_.FileExists(form_.SaveFolder + kLodataCab);
 }
 
 void ChangedFilesSave::removeWorkFolder() {
   auto& files = sys_.platform().files();
   for (const auto& entry : files.listFiles(workFolder_, "*.*"))
     (void)files.deleteFile(workFolder_ + "\\" + entry.name);
+  // Clean-up only: what cannot be removed is emptied by the next save.
   (void)files.removeDirectory(workFolder_);
 }
 
@@ -409,8 +416,8 @@ void ChangedFilesSave::setStatus(const std::string& text) { form_.Label2.Caption
 void ChangedFilesSave::endBusy() {
   form_.Timer1.Enabled = false;
   for (int i = 0; i < kBusyPictures; ++i) form_.Image1[i].Visible = false;
-  form_.Label10[kCheckSystemFiles].Enabled = true;
-  form_.Label10[kRestoreAFile].Enabled = true;
+  form_.Label10[app::Label10Index::kCheckSystemFiles].Enabled = true;
+  form_.Label10[app::Label10Index::kRestoreAFile].Enabled = true;
 }
 
 }  // namespace corvalis::database

@@ -45,8 +45,8 @@ std::optional<std::string> linesOf(const std::vector<FileRecord>& records) {
   return text;
 }
 
-platform::WinError writeLines(platform::FileSystem& files, std::string_view path,
-                              const std::vector<FileRecord>& records, bool append) {
+[[nodiscard]] platform::WinError writeLines(platform::FileSystem& files, std::string_view path,
+                                            const std::vector<FileRecord>& records, bool append) {
   const auto lines = linesOf(records);
   if (!lines) return platform::kErrorInvalidName;
   return files.writeFile(path, *lines, append);
@@ -54,18 +54,18 @@ platform::WinError writeLines(platform::FileSystem& files, std::string_view path
 
 }  // namespace
 
-platform::WinError AppendFileRecord(platform::FileSystem& files, std::string_view path,
-                                    const FileRecord& record) {
+[[nodiscard]] platform::WinError AppendFileRecord(platform::FileSystem& files, std::string_view path,
+                                                  const FileRecord& record) {
   return writeLines(files, path, {record}, true);
 }
 
-platform::WinError AppendFileRecords(platform::FileSystem& files, std::string_view path,
-                                     const std::vector<FileRecord>& records) {
+[[nodiscard]] platform::WinError AppendFileRecords(platform::FileSystem& files, std::string_view path,
+                                                   const std::vector<FileRecord>& records) {
   return writeLines(files, path, records, true);
 }
 
-platform::WinError WriteSfcFile(platform::FileSystem& files, std::string_view path,
-                                const std::vector<FileRecord>& records) {
+[[nodiscard]] platform::WinError WriteSfcFile(platform::FileSystem& files, std::string_view path,
+                                              const std::vector<FileRecord>& records) {
   return writeLines(files, path, records, false);
 }
 

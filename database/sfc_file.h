@@ -46,13 +46,13 @@ class SfcFile {
 // (RecordReadsBack): a record the readers misread would shift every record after it.
 
 // Appends one record's line, creating the file when it is missing (a file opened for appending).
-platform::WinError AppendFileRecord(platform::FileSystem& files, std::string_view path,
-                                    const FileRecord& record);
+[[nodiscard]] platform::WinError AppendFileRecord(platform::FileSystem& files, std::string_view path,
+                                                  const FileRecord& record);
 // Appends several records' lines in one write.
-platform::WinError AppendFileRecords(platform::FileSystem& files, std::string_view path,
-                                     const std::vector<FileRecord>& records);
+[[nodiscard]] platform::WinError AppendFileRecords(platform::FileSystem& files, std::string_view path,
+                                                   const std::vector<FileRecord>& records);
 // Writes the file anew with these records (a file opened for output).
-platform::WinError WriteSfcFile(platform::FileSystem& files, std::string_view path,
-                                const std::vector<FileRecord>& records);
+[[nodiscard]] platform::WinError WriteSfcFile(platform::FileSystem& files, std::string_view path,
+                                              const std::vector<FileRecord>& records);
 
 }  // namespace corvalis::database

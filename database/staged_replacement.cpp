@@ -17,24 +17,19 @@ std::string StagedName(std::string_view name) { return withLastCharacter(name, '
 
 std::string CompressedName(std::string_view name) { return withLastCharacter(name, '_'); }
 
-std::string ErrorDescription(platform::WinError error) {
-  const std::string_view text = platform::winErrorText(error);
-  return text.empty() ? "Error " + std::to_string(error) + "." : std::string(text);
-}
-
 std::string StagingFailureText(std::string_view name, platform::WinError error) {
-  return "Unable to stage " + std::string(name) + ": " + ErrorDescription(error);
+  return "Unable to stage " + std::string(name) + ": " + platform::winErrorMessage(error);
 }
 
-platform::WinError ClearReadOnly(platform::FileSystem& files, std::string_view path) {
+[[nodiscard]] platform::WinError ClearReadOnly(platform::FileSystem& files, std::string_view path) {
   const std::uint32_t attributes = files.attributes(path);
   if (attributes == platform::kInvalidAttributes || (attributes & platform::kAttrReadOnly) == 0)
     return platform::kErrorSuccess;
   return files.setAttributes(path, attributes & ~platform::kAttrReadOnly);
 }
 
-platform::WinError CopyOverReadOnly(platform::FileSystem& files, std::string_view source,
-                                    std::string_view target) {
+[[nodiscard]] platform::WinError CopyOverReadOnly(platform::FileSystem& files, std::string_view source,
+                                                  std::string_view target) {
   const std::uint32_t attributes = files.attributes(target);
   const bool readOnly =
       attributes != platform::kInvalidAttributes && (attributes & platform::kAttrReadOnly) != 0;
@@ -42,6 +37,7 @@ platform::WinError CopyOverReadOnly(platform::FileSystem& files, std::string_vie
   if (const auto error = ClearReadOnly(files, target); error != platform::kErrorSuccess) return error;
   const platform::WinError error = files.copyFile(source, target);
   if (error != platform::kErrorSuccess) {
+    // Gives back the read-only attribute taken above; the copy failed and is what is reported.
     (void)files.setAttributes(target, attributes);
     return error;
   }
@@ -69,6 +65,7 @@ platform::WinError StagedReplacement::ScheduleAtRestart() {
   if (error == platform::kErrorSuccess)
     error = platform::moveFileEx(platform_, stagedPath_, targetPath_,
                                  platform::kMoveFileDelayUntilReboot | platform::kMoveFileReplaceExisting);
+  // A staged copy that cannot be removed is never scheduled, so it replaces nothing.
   if (error != platform::kErrorSuccess) (void)files.deleteFile(stagedPath_);
   return error;
 }

@@ -24,8 +24,6 @@ std::string CompressedName(std::string_view name);
 [[nodiscard]] platform::WinError CopyOverReadOnly(platform::FileSystem& files, std::string_view source,
                                                   std::string_view target);
 
-// A short description of a Windows error, as the system words it.
-std::string ErrorDescription(platform::WinError error);
 // The status shown when the staged copy could not be made: "Unable to stage " & name & ": " & the
 // error's description.
 std::string StagingFailureText(std::string_view name, platform::WinError error);

@@ -24,8 +24,8 @@ std::string SystemLogText(const std::vector<std::string>& names) {
   return text;
 }
 
-platform::WinError WriteSystemLog(platform::FileSystem& files, std::string_view path,
-                                  const std::vector<std::string>& names) {
+[[nodiscard]] platform::WinError WriteSystemLog(platform::FileSystem& files, std::string_view path,
+                                                const std::vector<std::string>& names) {
   return files.writeFile(path, SystemLogText(names), false);
 }
 

@@ -16,7 +16,7 @@ std::vector<std::string> ReadSystemLog(const platform::FileSystem& files, std::s
 // The file's text for these names: each upper-cased and ended by CR LF.
 std::string SystemLogText(const std::vector<std::string>& names);
 // Writes the file anew.
-platform::WinError WriteSystemLog(platform::FileSystem& files, std::string_view path,
-                                  const std::vector<std::string>& names);
+[[nodiscard]] platform::WinError WriteSystemLog(platform::FileSystem& files, std::string_view path,
+                                                const std::vector<std::string>& names);
 
 }  // namespace corvalis::database

@@ -29,7 +29,7 @@ ToolRunResult RunToolFor(support::System& sys, std::string_view commandLine, int
 }
 
 std::string ToolFailureText(std::string_view tool, std::string_view product, const ToolRunResult& result) {
-  if (result.systemError()) return ErrorDescription(result.error);
+  if (result.systemError()) return platform::winErrorMessage(result.error);
   return std::string(tool) + " ended with exit code " + std::to_string(result.exitCode) +
          " and did not make " + std::string(product) + ".";
 }

@@ -10,16 +10,6 @@
 namespace corvalis::database {
 namespace {
 
-enum Command : int {
-  kExit = 0,
-  kSaveTheseFiles = 1,
-  kRemoveFromList = 2,
-  kCheckSystemFiles = 3,
-  kRestoreAFile = 4,
-  kHelp = 5,
-  kAbortSearch = 6,
-};
-
 constexpr const char* kCancelSearchingQuestion = "Cancel Searching?";
 
 }  // namespace
@@ -33,25 +23,25 @@ VersionCheckerTab::VersionCheckerTab(app::Form1& form) : form_(form) {
 void VersionCheckerTab::Label10_Click(int index) {
   ApplyNewWindowsRule(form_);
   switch (index) {
-    case kExit:
+    case app::Label10Index::kExit:
       form_.Form_Unload();
       break;
-    case kSaveTheseFiles:
+    case app::Label10Index::kSaveTheseFiles:
       SaveChangedFiles(form_);
       break;
-    case kRemoveFromList:
+    case app::Label10Index::kRemoveFromList:
       RemoveFromList();
       break;
-    case kCheckSystemFiles:
+    case app::Label10Index::kCheckSystemFiles:
       CheckSystemFiles(form_).Click();
       break;
-    case kRestoreAFile:
+    case app::Label10Index::kRestoreAFile:
       RestoreFile(form_);
       break;
-    case kHelp:
+    case app::Label10Index::kHelp:
       ShowHelp();
       break;
-    case kAbortSearch:
+    case app::Label10Index::kAbortSearch:
       AbortSearch();
       break;
     default:

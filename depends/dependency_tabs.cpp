@@ -25,35 +25,35 @@ DependencyTabs::DependencyTabs(app::Form1& form) : form_(form) {
 void DependencyTabs::Command6_Click(int index) {
   beginCommand();
   switch (index) {
-    case kFindFileToView:
+    case app::Command6Index::kFindFileToView:
       FindFileToView();
       break;
-    case kHelp:
-    case kHelpOfImports:
+    case app::Command6Index::kHelp:
+    case app::Command6Index::kHelpOfImports:
       showHelp();
       break;
-    case kShowSubDependencies:
+    case app::Command6Index::kShowSubDependencies:
       ShowSubDependencies();
       break;
-    case kDllInfo:
+    case app::Command6Index::kDllInfo:
       DllInfo();
       break;
-    case kImportsExports:
+    case app::Command6Index::kImportsExports:
       ImportsExports();
       break;
-    case kGoBack:
+    case app::Command6Index::kGoBack:
       GoBack();
       break;
-    case kExit:
+    case app::Command6Index::kExit:
       form_.Form_Unload();
       break;
-    case kRestoreAFile:
+    case app::Command6Index::kRestoreAFile:
       RestoreAFile();
       break;
-    case kVerifyCalls:
+    case app::Command6Index::kVerifyCalls:
       VerifyCalls();
       break;
-    case kTasks:
+    case app::Command6Index::kTasks:
       Tasks();
       break;
     default:
@@ -69,9 +69,12 @@ void DependencyTabs::beginCommand() {
 }
 
 void DependencyTabs::endCommand(int index) {
-  for (int i : {0, 1, 5, 6, 7, 8, 10}) form_.Command6[i].Enabled = true;
+  for (int i : {app::Command6Index::kFindFileToView, app::Command6Index::kHelp,
+                app::Command6Index::kHelpOfImports, app::Command6Index::kGoBack, app::Command6Index::kExit,
+                app::Command6Index::kRestoreAFile, app::Command6Index::kTasks})
+    form_.Command6[i].Enabled = true;
   // The task list has no imports to verify.
-  if (index != kTasks) form_.Command6[kVerifyCalls].Enabled = true;
+  if (index != app::Command6Index::kTasks) form_.Command6[app::Command6Index::kVerifyCalls].Enabled = true;
   setListHeights(form_);
 }
 
@@ -93,11 +96,13 @@ void DependencyTabs::List6_0_Click() {
   const std::string row = form_.List6[0].Text();
   const std::string lower = codepage::ansiLower(row);
   if (!row.empty() && lower.rfind("dependencies", 0) != 0 && EndsWithModuleExtension(lower)) {
-    form_.Command6[kDllInfo].Enabled = true;
-    form_.Command6[kImportsExports].Enabled = true;
+    form_.Command6[app::Command6Index::kDllInfo].Enabled = true;
+    form_.Command6[app::Command6Index::kImportsExports].Enabled = true;
     form_.SelectedDll = WithoutLeadingBlanks(row);
   } else {
-    for (int i : {kShowSubDependencies, kDllInfo, kImportsExports}) form_.Command6[i].Enabled = false;
+    for (int i : {app::Command6Index::kShowSubDependencies, app::Command6Index::kDllInfo,
+                  app::Command6Index::kImportsExports})
+      form_.Command6[i].Enabled = false;
   }
 }
 
@@ -106,12 +111,14 @@ void DependencyTabs::List6_2_Click() {
   form_.List6[0].ListIndex = -1;
   const std::string row = form_.List6[2].Text();
   if (!row.empty() && EndsWithModuleExtension(codepage::ansiLower(row))) {
-    form_.Command6[kShowSubDependencies].Enabled = true;
-    form_.Command6[kDllInfo].Enabled = true;
-    form_.Command6[kImportsExports].Enabled = false;
+    form_.Command6[app::Command6Index::kShowSubDependencies].Enabled = true;
+    form_.Command6[app::Command6Index::kDllInfo].Enabled = true;
+    form_.Command6[app::Command6Index::kImportsExports].Enabled = false;
     form_.SelectedDll = row;
   } else {
-    for (int i : {kShowSubDependencies, kDllInfo, kImportsExports}) form_.Command6[i].Enabled = false;
+    for (int i : {app::Command6Index::kShowSubDependencies, app::Command6Index::kDllInfo,
+                  app::Command6Index::kImportsExports})
+      form_.Command6[i].Enabled = false;
   }
   form_.ListBox = 0;
 }

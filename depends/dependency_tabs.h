@@ -12,21 +12,6 @@
 
 namespace corvalis::depends {
 
-// Command6 indexes.
-enum Command : int {
-  kFindFileToView = 0,
-  kHelp = 1,
-  kShowSubDependencies = 2,
-  kDllInfo = 3,
-  kImportsExports = 4,
-  kHelpOfImports = 5,
-  kGoBack = 6,
-  kExit = 7,
-  kRestoreAFile = 8,
-  kVerifyCalls = 9,
-  kTasks = 10,
-};
-
 inline constexpr const char* kBinaryFilesFilter =
     "Binary Files |*.cnv;*.flt;*.pci;*.ax;*.dll;*.exe;*.ocx;*.sys;*.drv;*.cpl;*.com;*.scr";
 inline constexpr const char* kFileNotFoundInPath = "File not found in path";

@@ -56,7 +56,7 @@ void DependencyTabs::ShowSubDependencies() {
       break;
     }
   }
-  form_.Command6[kShowSubDependencies].Enabled = false;
+  form_.Command6[app::Command6Index::kShowSubDependencies].Enabled = false;
   for (int i : {0, 1, 2}) form_.List6[i].Clear();
   form_.List6[1].Visible = true;
   form_.List6[0].Visible = false;

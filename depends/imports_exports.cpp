@@ -30,7 +30,7 @@ void DependencyTabs::ImportsExports() {
   ui::ListBox& exports = form_.List6[3];
   imports.Clear();
   exports.Clear();
-  form_.Command6[kVerifyCalls].Enabled = false;
+  form_.Command6[app::Command6Index::kVerifyCalls].Enabled = false;
   imports.FontSize = kSmallText;
   exports.FontSize = kSmallText;
   imports.FontBold = false;
@@ -39,7 +39,7 @@ void DependencyTabs::ImportsExports() {
   exports.AddItem("");
   const std::string from = importer();
 
-  form_.Command6[kGoBack].Visible = true;
+  form_.Command6[app::Command6Index::kGoBack].Visible = true;
   form_.DoNotChange = true;
   form_.Label30.Visible = false;
   app::SelectTab(form_, app::kTabImportsExports);
@@ -63,7 +63,7 @@ void DependencyTabs::ImportsExports() {
   form_.events().processEvents();
   listExports();
   listImports(from);
-  form_.Command6[kVerifyCalls].Enabled = true;
+  form_.Command6[app::Command6Index::kVerifyCalls].Enabled = true;
   form_.MousePointerShape = ui::MousePointer::Default;
 }
 
@@ -82,7 +82,7 @@ std::string DependencyTabs::importer() {
 void DependencyTabs::listExports() {
   ui::ListBox& exports = form_.List6[3];
   exports.Clear();
-  form_.Command6[kVerifyCalls].Enabled = false;
+  form_.Command6[app::Command6Index::kVerifyCalls].Enabled = false;
   form_.events().processEvents();
   if (!form_.sys().FileExists(form_.sys().WindowsFolder + kExportsTmp)) {
     exports.AddItem("   No Exports found");
@@ -135,7 +135,7 @@ void DependencyTabs::listImports(const std::string& from) {
 }
 
 void DependencyTabs::VerifyCalls() {
-  form_.Command6[kVerifyCalls].Enabled = false;
+  form_.Command6[app::Command6Index::kVerifyCalls].Enabled = false;
   const auto& exports = form_.List6[3].Items();
   std::vector<std::string> missing;
   const auto& imports = form_.List6[1].Items();
@@ -162,15 +162,15 @@ void DependencyTabs::Tasks() {
   tasks.Clear();
   form_.List6[1].Visible = false;
   tasks.Visible = true;
-  form_.Command6[kVerifyCalls].Enabled = false;
+  form_.Command6[app::Command6Index::kVerifyCalls].Enabled = false;
   form_.List6[1].FontSize = kSmallText;
   form_.UnusedSearchRunning = true;
   support::ListProcessModules(form_.sys().platform(), tasks);
   form_.Label30.Visible = false;
   form_.UnusedSearchRunning = false;
-  form_.Command6[kTasks].Enabled = true;
-  form_.Command6[kVerifyCalls].Enabled = false;
-  form_.Command6[kTasks].Caption = "Refresh";
+  form_.Command6[app::Command6Index::kTasks].Enabled = true;
+  form_.Command6[app::Command6Index::kVerifyCalls].Enabled = false;
+  form_.Command6[app::Command6Index::kTasks].Caption = "Refresh";
 }
 
 void DependencyTabs::RestoreAFile() {

@@ -65,13 +65,14 @@ AssociationsOutcome SaveAssociations(app::Form1& form) {
   const std::string copied = sys.AppFolder + kClassesReg;
   // An export left by an earlier run must not pass for this run's.
   if (sys.FileExists(exported)) (void)files.deleteFile(exported);
+  // The export is judged by the file it makes, below, not by the start.
   (void)sys.RunAndWait(sys.WindowsFolder + kRegeditExe + " /E " + exported + " HKEY_CLASSES_ROOT",
                        kNormalWithFocus);
   std::string text;
   const bool made = sys.FileExists(exported) && files.copyFile(exported, copied) == platform::kErrorSuccess;
   if (made) {
     sys.WaitSeconds(1);
-    (void)files.deleteFile(exported);
+    (void)files.deleteFile(exported);  // the copy is what is read; the export is only a leftover now
   }
   if (!made || files.readFile(copied, text) != platform::kErrorSuccess) {
     form.MousePointerShape = ui::MousePointer::Default;
@@ -86,11 +87,13 @@ AssociationsOutcome SaveAssociations(app::Form1& form) {
                        files.moveFile(partial, extas, true) == platform::kErrorSuccess;
   form.MousePointerShape = ui::MousePointer::Default;
   if (!written) {
+    // Clean-up after the failure that is reported; leftovers are replaced next time.
     (void)files.deleteFile(partial);
     (void)files.deleteFile(copied);
     form.dialogs().messageBox(kUnableToSave, ui::kOkOnly, support::AppTitle);
     return AssociationsOutcome::Failed;
   }
+  // Extas.dat is saved; the working copies are only leftovers now.
   form.dialogs().messageBox(kSaved, ui::kOkOnly, support::AppTitle);
   (void)files.deleteFile(copied);
   return AssociationsOutcome::Saved;
@@ -115,7 +118,7 @@ AssociationsOutcome RestoreAssociations(app::Form1& form) {
   if (files.copyFile(extas, restore) != platform::kErrorSuccess) return AssociationsOutcome::Failed;
   sys.WaitSeconds(1);
   (void)sys.RunAndWait(sys.WindowsFolder + kRegeditExe + " " + kRestoreReg, kNormalWithFocus);
-  (void)files.deleteFile(restore);
+  (void)files.deleteFile(restore);  // imported or not, the copy is only a leftover now
   return AssociationsOutcome::Restored;
 }
 

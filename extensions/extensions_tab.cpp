@@ -12,17 +12,6 @@
 namespace corvalis::extensions {
 namespace {
 
-enum Command : int {
-  kLoadExtensions = 0,
-  kExit = 1,
-  kHelp = 2,
-  kGoToKey = 3,
-  kGoToMainKey = 4,
-  kFindFiles = 5,
-  kDeleteKey = 6,
-  kDeleteMainKey = 7,
-};
-
 constexpr int kRoot = support::kRootClassesRoot;
 constexpr const char* kClassesRoot = "HKEY_CLASSES_ROOT\\";
 constexpr const char* kKeyLastKey = "LastKey";
@@ -54,28 +43,28 @@ ExtensionsTab::ExtensionsTab(app::Form1& form) : form_(form), settings_(form.sys
 
 void ExtensionsTab::Label20_Click(int index) {
   switch (index) {
-    case kLoadExtensions:
+    case app::Label20Index::kLoadExtensions:
       LoadExtensions();
       break;
-    case kExit:
+    case app::Label20Index::kExit:
       form_.Form_Unload();
       break;
-    case kHelp:
+    case app::Label20Index::kHelp:
       ShowHelp();
       break;
-    case kGoToKey:
+    case app::Label20Index::kGoToKey:
       GoToKey(form_.List2.Text());
       break;
-    case kGoToMainKey:
+    case app::Label20Index::kGoToMainKey:
       GoToKey(form_.ThisMainKey);
       break;
-    case kFindFiles:
+    case app::Label20Index::kFindFiles:
       FindFiles();
       break;
-    case kDeleteKey:
+    case app::Label20Index::kDeleteKey:
       DeleteKey();
       break;
-    case kDeleteMainKey:
+    case app::Label20Index::kDeleteMainKey:
       DeleteMainKey();
       break;
     default:
@@ -136,21 +125,22 @@ void ExtensionsTab::List2_Click() {
   form_.Label5[1].Caption = mainKey + " Value: " + DefaultValueOf(mainKey);
   form_.Label5[2].Caption = "Icon: " + DefaultValueOf(mainKey + "\\DefaultIcon");
   form_.Label5[3].Caption = "Opens with: " + DefaultValueOf(mainKey + "\\Shell\\Open\\Command");
-  form_.Label20[3].Caption = "Go to " + ext;
-  form_.Label20[5].Caption = "Find " + ext + " Files";
-  form_.Label20[6].Caption = "Delete " + ext;
+  form_.Label20[app::Label20Index::kGoToKey].Caption = "Go to " + ext;
+  form_.Label20[app::Label20Index::kFindFiles].Caption = "Find " + ext + " Files";
+  form_.Label20[app::Label20Index::kDeleteKey].Caption = "Delete " + ext;
   form_.List1.Clear();
   form_.List1.Visible = false;
   form_.IndexDeleted = false;
   const bool mainKeyFound = KeyExists(mainKey);
-  form_.Label20[4].Enabled = mainKeyFound;
-  form_.Label20[7].Enabled = mainKeyFound;
+  form_.Label20[app::Label20Index::kGoToMainKey].Enabled = mainKeyFound;
+  form_.Label20[app::Label20Index::kDeleteMainKey].Enabled = mainKeyFound;
   if (mainKeyFound) {
-    form_.Label20[4].Caption = "Go to  " + mainKey.substr(0, kCaptionKeyLength);
-    form_.Label20[7].Caption = "Delete " + mainKey.substr(0, kCaptionKeyLength);
+    form_.Label20[app::Label20Index::kGoToMainKey].Caption = "Go to  " + mainKey.substr(0, kCaptionKeyLength);
+    form_.Label20[app::Label20Index::kDeleteMainKey].Caption =
+        "Delete " + mainKey.substr(0, kCaptionKeyLength);
   } else {
-    form_.Label20[4].Caption = "Go to Main Key";
-    form_.Label20[7].Caption = "Delete Main Key";
+    form_.Label20[app::Label20Index::kGoToMainKey].Caption = "Go to Main Key";
+    form_.Label20[app::Label20Index::kDeleteMainKey].Caption = "Delete Main Key";
   }
   for (const int i : {3, 5, 6}) form_.Label20[i].Enabled = true;
 }
@@ -234,8 +224,8 @@ void ExtensionsTab::DeleteKey() {
   form_.sys().DeleteRegTree(ext, kRoot);
   form_.List2.RemoveItem(form_.List2.ListIndex);
   form_.IndexDeleted = true;
-  form_.Label20[6].Enabled = false;
-  form_.Label20[3].Enabled = false;
+  form_.Label20[app::Label20Index::kDeleteKey].Enabled = false;
+  form_.Label20[app::Label20Index::kGoToKey].Enabled = false;
   form_.Label5[0].Caption = "";
 }
 
@@ -245,7 +235,7 @@ void ExtensionsTab::DeleteMainKey() {
   if (form_.dialogs().messageBox("Delete " + std::string(kClassesRoot) + mainKey, ui::kYesNo,
                                  support::AppTitle) != ui::MsgResult::Yes)
     return;
-  form_.Label20[7].Enabled = false;
+  form_.Label20[app::Label20Index::kDeleteMainKey].Enabled = false;
   const std::string upperKey = codepage::ansiUpper(mainKey);
   const int selected = form_.List2.ListIndex;
   for (int row = 0; row < form_.List2.ListCount(); ++row) {
@@ -258,8 +248,8 @@ void ExtensionsTab::DeleteMainKey() {
   }
   form_.sys().DeleteRegTree(mainKey, kRoot);
   for (int i = 1; i <= 3; ++i) form_.Label5[i].Caption = "";
-  form_.Label20[4].Enabled = false;
-  form_.Label20[7].Enabled = false;
+  form_.Label20[app::Label20Index::kGoToMainKey].Enabled = false;
+  form_.Label20[app::Label20Index::kDeleteMainKey].Enabled = false;
 }
 
 void ExtensionsTab::ShowHelp() {

@@ -9,8 +9,6 @@
 namespace corvalis::inflate {
 namespace {
 
-enum Command : int { kFileToInflate = 1, kExit = 2, kDestinationFolder = 3, kInflateTheFile = 4 };
-
 constexpr const char* kOpenTitle = "Locate the file you want to inflate";
 constexpr const char* kNotCompressed =
     "A compressed file has an underscore as the last character of the file extension.\r\r"
@@ -36,16 +34,16 @@ InflateTab::InflateTab(app::Form1& form) : form_(form), settings_(form.sys().pla
 
 void InflateTab::Label19_Click(int index) {
   switch (index) {
-    case kFileToInflate:
+    case app::Label19Index::kFileToInflate:
       ChooseFile();
       break;
-    case kExit:
+    case app::Label19Index::kExit:
       form_.Form_Unload();
       break;
-    case kDestinationFolder:
+    case app::Label19Index::kDestinationFolder:
       ShowDestination();
       break;
-    case kInflateTheFile:
+    case app::Label19Index::kInflateTheFile:
       InflateFile();
       break;
     default:
@@ -58,8 +56,8 @@ void InflateTab::ChooseFile() {
   form_.Label24[1].Caption = "";
   form_.Label24[0].Caption = "";
   form_.Text2.Visible = false;
-  form_.Label19[4].Enabled = false;
-  form_.Label19[3].Enabled = false;
+  form_.Label19[app::Label19Index::kInflateTheFile].Enabled = false;
+  form_.Label19[app::Label19Index::kDestinationFolder].Enabled = false;
 
   ui::OpenFileRequest request;
   request.title = kOpenTitle;
@@ -72,7 +70,7 @@ void InflateTab::ChooseFile() {
   }
   SuggestExpandedName(chosen->path, chosen->fileTitle);
   if (form_.Label18[0].Caption.get().empty()) return;
-  form_.Label19[3].Enabled = true;
+  form_.Label19[app::Label19Index::kDestinationFolder].Enabled = true;
 }
 
 void InflateTab::SuggestExpandedName(const std::string& path, const std::string& fileTitle) {
@@ -133,7 +131,7 @@ void InflateTab::Dir4_Change() {
 void InflateTab::Dir4_Click() {
   if (form_.Dir4.Path.get().empty()) return;
   RememberFolder();
-  form_.Label19[4].Enabled = true;
+  form_.Label19[app::Label19Index::kInflateTheFile].Enabled = true;
 }
 
 void InflateTab::Text2_Change() {
@@ -173,7 +171,7 @@ void InflateTab::InflateFile() {
 
   if (sys.FileExists(expanded) && files.copyFile(expanded, target) == platform::kErrorSuccess) {
     (void)files.deleteFile(expanded);
-    form_.Label19[1].Enabled = true;
+    form_.Label19[app::Label19Index::kFileToInflate].Enabled = true;
     form_.Label18[0].Caption = target + "  has been installed";
     for (int i = 1; i <= 3; ++i) form_.Label18[i].Caption = "";
     form_.Label24[1].Caption = "";
@@ -235,7 +233,7 @@ void InflateTab::CleanUp(const std::string& expanded) {
   for (int i = 1; i <= 3; ++i) form_.Label18[i].Caption = "";
   form_.Label24[2].Caption = "";
   form_.Label24[1].Caption = "";
-  form_.Label19[1].Enabled = true;
+  form_.Label19[app::Label19Index::kFileToInflate].Enabled = true;
 }
 
 }  // namespace corvalis::inflate

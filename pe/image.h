@@ -27,7 +27,7 @@ std::string_view errorText(Error error);
 
 // A value or the reason there is none.
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit by design
   Result(Error error) : error_(error) {}         // NOLINT

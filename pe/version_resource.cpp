@@ -5,7 +5,6 @@
 
 #include "codepage/codepage.h"
 #include "pe/byte_source.h"
-#include "pe/utf16.h"
 #include "pe/version_format.h"
 
 namespace corvalis::pe {
@@ -49,14 +48,9 @@ class TreeReader {
     Block block;
     std::uint64_t at = offset + header;
     if (wide_) {
-      std::u16string key;
-      for (; at + 2 <= blockEnd; at += 2) {
-        const auto unit = source_.u16(at).value_or(0);
-        if (unit == 0) break;
-        key += static_cast<char16_t>(unit);
-      }
-      block.key = ansiFromUtf16(key);
-      at += 2;
+      const std::string key = wideBytes(at, blockEnd);
+      block.key = codepage::utf16ToAnsi(key, false);
+      at += key.size() + 2;
     } else {
       block.key = source_.cString(at, static_cast<std::size_t>(blockEnd - at)).value_or("");
       at += block.key.size() + 1;
@@ -94,13 +88,19 @@ class TreeReader {
     if (!wide_) return source_.cString(start, static_cast<std::size_t>(end - start)).value_or("");
     // Some compilers count a string's value length in bytes instead of characters: the text runs to
     // its terminator, within the block.
-    std::u16string value;
-    for (std::uint64_t at = start; at + 2 <= blockEnd; at += 2) {
+    return codepage::utf16ToAnsi(wideBytes(start, blockEnd), false);
+  }
+
+  // The UTF-16LE bytes of a text from start up to its terminator or end.
+  std::string wideBytes(std::uint64_t start, std::uint64_t end) const {
+    std::string bytes;
+    for (std::uint64_t at = start; at + 2 <= end; at += 2) {
       const auto unit = source_.u16(at).value_or(0);
       if (unit == 0) break;
-      value += static_cast<char16_t>(unit);
+      bytes += static_cast<char>(unit & 0xFF);
+      bytes += static_cast<char>(unit >> 8);
     }
-    return ansiFromUtf16(value);
+    return bytes;
   }
 
   MemorySource source_;
@@ -163,7 +163,7 @@ class TreeWriter {
       out_ += '\0';
       return;
     }
-    for (char16_t c : utf16FromAnsi(ansi)) put16(c);
+    out_ += codepage::ansiToUtf16(ansi, false);
     put16(0);
   }
   bool wide_;

@@ -547,8 +547,8 @@ void markArchive(const fs::path& host) {
     storeAttributes(host, *stored | kAttrArchive);
 }
 
-WinError writeWhole(const fs::path& host, std::string_view data, bool append,
-                    const std::function<void(const fs::path&)>& stamp) {
+[[nodiscard]] WinError writeWhole(const fs::path& host, std::string_view data, bool append,
+                                  const std::function<void(const fs::path&)>& stamp) {
   struct stat old {};
   const bool replacing = ::lstat(host.c_str(), &old) == 0;
   const bool plainFile = replacing && S_ISREG(old.st_mode);
@@ -576,6 +576,7 @@ WinError writeWhole(const fs::path& host, std::string_view data, bool append,
       err = errno;
     }
     if (!ok) {
+      // Best effort back to the old length and times; the write's own failure is what is reported.
       (void)::truncate(host.c_str(), old.st_size);
       (void)::utimensat(AT_FDCWD, host.c_str(), oldTimes, AT_SYMLINK_NOFOLLOW);
       return errorFromErrno(err, kErrorDiskFull);
@@ -594,6 +595,7 @@ WinError writeWhole(const fs::path& host, std::string_view data, bool append,
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return errorFromErrno(errno, kErrorAccessDenied);
   PartialFile temporary(pattern);
+  // The old permissions where the host allows; a replacement with the default ones is still whole.
   if (plainFile) (void)::fchmod(fd, old.st_mode & 07777);
   if (const int err = writeAndClose(fd, kept, data); err != 0) return errorFromErrno(err, kErrorDiskFull);
   if (plainFile) {

@@ -122,9 +122,9 @@ class FileSystem {
   // One entry's data (GetFileAttributesEx).
   std::optional<FindData> stat(std::string_view path, WinError* error = nullptr) const;
   std::uint32_t attributes(std::string_view path) const;  // kInvalidAttributes when missing
-  WinError setAttributes(std::string_view path, std::uint32_t attributes);
-  WinError setTimes(std::string_view path, std::optional<FileTime> creation,
-                    std::optional<FileTime> lastAccess, std::optional<FileTime> lastWrite);
+  [[nodiscard]] WinError setAttributes(std::string_view path, std::uint32_t attributes);
+  [[nodiscard]] WinError setTimes(std::string_view path, std::optional<FileTime> creation,
+                                  std::optional<FileTime> lastAccess, std::optional<FileTime> lastWrite);
 
   // Whole-file reading and writing (CreateFile + ReadFile/WriteFile). Writing over a read-only file
   // fails with 5, over a file in use with 32; a missing folder with 3; a write that needs more room
@@ -132,21 +132,21 @@ class FileSystem {
   // A write never leaves a fragment: an existing file is replaced whole or, when the write fails, kept
   // exactly as it was; a new file that cannot be written completely is removed; a failed append cuts
   // the file back to its old length.
-  WinError readFile(std::string_view path, std::string& data) const;
-  WinError writeFile(std::string_view path, std::string_view data, bool append = false);
+  [[nodiscard]] WinError readFile(std::string_view path, std::string& data) const;
+  [[nodiscard]] WinError writeFile(std::string_view path, std::string_view data, bool append = false);
   // Opens a file for reading (a file in use can be read, as a loaded DLL can). Empty path on error.
   std::filesystem::path hostPathForReading(std::string_view path, WinError* error = nullptr) const;
 
   // CopyFile: overwrites unless failIfExists; keeps attributes and last-write time. A copy that fails
   // leaves the target as it was.
-  WinError copyFile(std::string_view from, std::string_view to, bool failIfExists = false);
+  [[nodiscard]] WinError copyFile(std::string_view from, std::string_view to, bool failIfExists = false);
   // MoveFile (rename, or copy and delete across drives; a folder cannot leave its drive: 17). Fails
   // with 183 when the target exists, unless replaceExisting (MOVEFILE_REPLACE_EXISTING) allows
   // replacing a file. A change of case alone renames.
-  WinError moveFile(std::string_view from, std::string_view to, bool replaceExisting = false);
-  WinError deleteFile(std::string_view path);
-  WinError createDirectory(std::string_view path);
-  WinError removeDirectory(std::string_view path);
+  [[nodiscard]] WinError moveFile(std::string_view from, std::string_view to, bool replaceExisting = false);
+  [[nodiscard]] WinError deleteFile(std::string_view path);
+  [[nodiscard]] WinError createDirectory(std::string_view path);
+  [[nodiscard]] WinError removeDirectory(std::string_view path);
   // MakeSureDirectoryPathExists: creates every folder of the path up to its last "\".
   bool makeSureDirectoryPathExists(std::string_view path);
   // SearchTreeForFile: first match of a bare file name anywhere below root (root first, then its
@@ -174,11 +174,12 @@ class FileSystem {
             Aliases aliases = Aliases::NotNeeded) const;
   std::optional<FindData> findDataOf(const Walk& w) const;
   FindData dataOf(const std::filesystem::path& host, const FolderEntry& entry) const;
-  WinError checkWritable(const Walk& w) const;
+  [[nodiscard]] WinError checkWritable(const Walk& w) const;
   bool loadedByAProgram(const Walk& w) const;
   // Gives a file just written what it keeps beyond its bytes (a copy: the source's time and attributes).
   using Stamp = std::function<void(const std::filesystem::path& written)>;
-  WinError writeHost(const Walk& w, std::string_view data, bool append, const Stamp& stamp = {});
+  [[nodiscard]] WinError writeHost(const Walk& w, std::string_view data, bool append,
+                                   const Stamp& stamp = {});
   void forgetFolderOf(const std::filesystem::path& host) const;
   const std::filesystem::path* canonicalRoot(char letter) const;
 

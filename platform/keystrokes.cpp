@@ -58,8 +58,8 @@ std::filesystem::path keystrokeInboxPath(const std::filesystem::path& machineFol
   return machineFolder / "windows" / (std::to_string(processId) + ".keys");
 }
 
-WinError sendKeys(const std::filesystem::path& machineFolder, std::uint32_t processId, std::string_view keys,
-                  int timeoutMs) {
+[[nodiscard]] WinError sendKeys(const std::filesystem::path& machineFolder, std::uint32_t processId,
+                                std::string_view keys, int timeoutMs) {
   sockaddr_un address{};
   if (!addressOf(keystrokeInboxPath(machineFolder, processId), address)) return kErrorFileNotFound;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -24,14 +24,15 @@ std::filesystem::path keystrokeInboxPath(const std::filesystem::path& machineFol
 // Sends the keystrokes to the process's inbox and waits until they were handled. The receiver may
 // still be starting: the inbox is tried until `timeoutMs` has passed. 0, or 2 when no inbox answered
 // in time, 1460 when the receiver did not confirm.
-WinError sendKeys(const std::filesystem::path& machineFolder, std::uint32_t processId, std::string_view keys,
-                  int timeoutMs = 10000);
+[[nodiscard]] WinError sendKeys(const std::filesystem::path& machineFolder, std::uint32_t processId,
+                                std::string_view keys, int timeoutMs = 10000);
 
 class KeystrokeInbox {
  public:
   // Opens this process's inbox (replacing one a dead process of the same id left); nullptr with the
   // reason in `error` when it cannot be made.
-  static std::unique_ptr<KeystrokeInbox> open(const std::filesystem::path& machineFolder, std::string& error);
+  [[nodiscard]] static std::unique_ptr<KeystrokeInbox> open(const std::filesystem::path& machineFolder,
+                                                            std::string& error);
   ~KeystrokeInbox();
   KeystrokeInbox(const KeystrokeInbox&) = delete;
   KeystrokeInbox& operator=(const KeystrokeInbox&) = delete;

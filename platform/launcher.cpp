@@ -109,7 +109,7 @@ ImageKind imageKindOf(const fs::path& host) {
 // program that is not there is "file not found" whatever part of its path is missing, as a start
 // that finds no program reports it and as callers (the batch interpreter's "not recognized") expect;
 // and a failure without a counterpart is a general failure, not a refused access.
-WinError startErrorFromErrno(int err) {
+[[nodiscard]] WinError startErrorFromErrno(int err) {
   if (err == ENOTDIR) return kErrorFileNotFound;
   return errorFromErrno(err, kErrorGenFailure);
 }

@@ -64,7 +64,7 @@ class Launcher {
 
   // CreateProcess: starts the program and returns at once. The process id, or the error (2 missing
   // program, 5 not executable, 11 unsupported image).
-  WinError start(const StartRequest& request, std::uint32_t& processId);
+  [[nodiscard]] WinError start(const StartRequest& request, std::uint32_t& processId);
 
   // True while a process we started is running, or while the id names an openable process of the
   // process table (those never end); false for an unknown id or one that cannot be opened.

@@ -55,12 +55,12 @@ class Machine {
  public:
   // Reads <folder>/machine.ini. On failure returns nullopt and an error naming the file and line
   // and how to create a machine.
-  static std::optional<Machine> load(const std::filesystem::path& folder, std::string& error);
+  [[nodiscard]] static std::optional<Machine> load(const std::filesystem::path& folder, std::string& error);
 
   // Writes <folder>/machine.ini for a description (drive host roots relative to the folder are kept
   // relative). Returns false with an error text on failure.
-  static bool writeDescription(const std::filesystem::path& folder, const MachineDescription& desc,
-                               std::string& error);
+  [[nodiscard]] static bool writeDescription(const std::filesystem::path& folder,
+                                             const MachineDescription& desc, std::string& error);
 
   // CORVALIS_MACHINE when set, else $XDG_DATA_HOME/corvalis/machine (~/.local/share/corvalis/machine).
   static std::filesystem::path folderInUse();

@@ -11,6 +11,6 @@ namespace corvalis::platform {
 // HKEY_CURRENT_USER (Desktop, AppData), ProgramFilesDir and CommonFilesDir, Setup SourcePath, the Run
 // key, Control Panel\International with US defaults, the Session Manager key. Existing values are kept.
 // Returns false with an error text when a folder or key cannot be made.
-bool createMachineSkeleton(Platform& platform, std::string& error);
+[[nodiscard]] bool createMachineSkeleton(Platform& platform, std::string& error);
 
 }  // namespace corvalis::platform

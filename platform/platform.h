@@ -19,8 +19,9 @@ class Platform {
   enum class RegistryUse { Open, None };
 
   // Opens the machine in a folder; nullptr with an error naming the file (and line) otherwise.
-  static std::unique_ptr<Platform> open(const std::filesystem::path& machineFolder, std::string& error,
-                                        RegistryUse registryUse = RegistryUse::Open);
+  [[nodiscard]] static std::unique_ptr<Platform> open(const std::filesystem::path& machineFolder,
+                                                      std::string& error,
+                                                      RegistryUse registryUse = RegistryUse::Open);
 
   Machine& machine() { return machine_; }
   const Machine& machine() const { return machine_; }

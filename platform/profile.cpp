@@ -37,8 +37,9 @@ std::uint32_t getPrivateProfileString(const FileSystem& files, std::string_view 
   return static_cast<std::uint32_t>(out.size());
 }
 
-WinError writePrivateProfileString(FileSystem& files, std::string_view section, std::string_view key,
-                                   std::string_view value, std::string_view fileName) {
+[[nodiscard]] WinError writePrivateProfileString(FileSystem& files, std::string_view section,
+                                                 std::string_view key, std::string_view value,
+                                                 std::string_view fileName) {
   const std::string path = profilePath(files, fileName);
   const ResolvedPath resolved = files.resolve(path);
   if (resolved.error != kErrorSuccess) return resolved.error;

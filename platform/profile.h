@@ -24,7 +24,8 @@ std::uint32_t getPrivateProfileString(const FileSystem& files, std::string_view 
 
 // WritePrivateProfileString: sets the key, creating the file or the section when missing. Fails with
 // 3 when the folder is missing, 5 on a read-only file or a folder, 32 on a file in use.
-WinError writePrivateProfileString(FileSystem& files, std::string_view section, std::string_view key,
-                                   std::string_view value, std::string_view fileName);
+[[nodiscard]] WinError writePrivateProfileString(FileSystem& files, std::string_view section,
+                                                 std::string_view key, std::string_view value,
+                                                 std::string_view fileName);
 
 }  // namespace corvalis::platform

@@ -33,14 +33,14 @@ struct RegFile {
 // The key named by a full path ("HKEY_CLASSES_ROOT\.txt", "HKCR" ...) with all its subkeys, as
 // REGEDIT4 text; an empty name exports HKEY_LOCAL_MACHINE and HKEY_USERS. nullopt with a reason when
 // the key is missing or cannot be read.
-std::optional<std::string> exportRegistryText(Registry& registry, std::string_view keyName,
-                                              std::string& error);
+[[nodiscard]] std::optional<std::string> exportRegistryText(Registry& registry, std::string_view keyName,
+                                                            std::string& error);
 
 // REGEDIT4 text to keys and values; nullopt with "line N: ..." when it is not REGEDIT4 or a line
 // cannot be read.
-std::optional<RegFile> parseRegFile(std::string_view text, std::string& error);
+[[nodiscard]] std::optional<RegFile> parseRegFile(std::string_view text, std::string& error);
 
 // Writes and deletes what a parsed file says; every entry is tried, false with the first failure.
-bool applyRegFile(Registry& registry, const RegFile& file, std::string& error);
+[[nodiscard]] bool applyRegFile(Registry& registry, const RegFile& file, std::string& error);
 
 }  // namespace corvalis::platform

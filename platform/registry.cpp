@@ -81,7 +81,7 @@ std::string fold(std::string_view name) { return codepage::ansiToUtf8(codepage::
 
 // Splits a subkey path at "\". Leading separators are ignored and so is one trailing one, as Windows
 // does; an empty component inside the path ("a\\b") is a bad path name.
-WinError splitPath(std::string_view path, std::vector<std::string_view>& parts) {
+[[nodiscard]] WinError splitPath(std::string_view path, std::vector<std::string_view>& parts) {
   parts.clear();
   while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
   if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
@@ -145,7 +145,7 @@ struct Registry::Impl {
 
   // What a lookup that found nothing means: 2 under a live key, 1018 under a deleted one, or a failure
   // of the store.
-  WinError missing(KeyId id) {
+  [[nodiscard]] WinError missing(KeyId id) {
     auto st = db->prepare("SELECT 1 FROM keys WHERE id = ?1");
     const int rc = st.bind(1, id).step();
     if (rc == SQLITE_ROW) return kErrorFileNotFound;
@@ -157,7 +157,7 @@ struct Registry::Impl {
 
   // Looks up one value of an open key and hands its row (type, data) to `read`.
   template <typename Read>
-  WinError withValue(HKey key, std::string_view name, Read read) {
+  [[nodiscard]] WinError withValue(HKey key, std::string_view name, Read read) {
     const auto id = idOf(key);
     if (!id) return kErrorInvalidHandle;
     auto row = db->prepare("SELECT type, data FROM key_values WHERE key = ?1 AND name_fold = ?2");
@@ -170,7 +170,7 @@ struct Registry::Impl {
 
   // Runs an enumeration query (key id ?1, index ?2) and hands the row to `read`; 259 past the end.
   template <typename Read>
-  WinError withNth(HKey key, std::uint32_t index, const char* sql, Read read) {
+  [[nodiscard]] WinError withNth(HKey key, std::uint32_t index, const char* sql, Read read) {
     const auto id = idOf(key);
     if (!id) return kErrorInvalidHandle;
     auto row = db->prepare(sql);
@@ -200,7 +200,7 @@ struct Registry::Impl {
 
   // Walks a path from a key; with `create`, missing keys are made (the caller holds a write
   // transaction). `created` tells whether the last key was new.
-  WinError walk(KeyId from, std::string_view path, bool create, KeyId& result, bool* created) {
+  [[nodiscard]] WinError walk(KeyId from, std::string_view path, bool create, KeyId& result, bool* created) {
     std::vector<std::string_view> parts;
     if (const WinError err = splitPath(path, parts)) return err;
     if (created != nullptr) *created = false;
@@ -282,7 +282,7 @@ struct Registry::Impl {
 
   // Deletes a key with its values, and with its subkeys unless `leafOnly` (then a key that has
   // subkeys is denied, 5). The keys behind predefined handles and their parents are never deleted.
-  WinError remove(HKey key, std::string_view subKey, bool leafOnly) {
+  [[nodiscard]] WinError remove(HKey key, std::string_view subKey, bool leafOnly) {
     const auto from = idOf(key);
     if (!from) return kErrorInvalidHandle;
     if (readOnly) return kErrorAccessDenied;

@@ -65,38 +65,42 @@ class Registry {
   // error (never replaced). `user` names HKEY_CURRENT_USER's key under HKEY_USERS.
   // A store whose file or folder cannot be written opens for reading: reads work, every change is
   // denied (5), and keys are never created (a key that exists opens through createKey too).
-  static std::unique_ptr<Registry> open(const std::filesystem::path& db, std::string user,
-                                        std::string& error);
+  [[nodiscard]] static std::unique_ptr<Registry> open(const std::filesystem::path& db, std::string user,
+                                                      std::string& error);
   bool readOnly() const;
   ~Registry();
   Registry(const Registry&) = delete;
   Registry& operator=(const Registry&) = delete;
 
   // RegOpenKeyEx: 2 when a key on the way is missing; an empty subKey reopens the key itself.
-  WinError openKey(HKey parent, std::string_view subKey, HKey& result);
+  [[nodiscard]] WinError openKey(HKey parent, std::string_view subKey, HKey& result);
   // RegCreateKey(Ex): opens or creates every missing key on the way.
-  WinError createKey(HKey parent, std::string_view subKey, HKey& result, bool* created = nullptr);
+  [[nodiscard]] WinError createKey(HKey parent, std::string_view subKey, HKey& result,
+                                   bool* created = nullptr);
+  // RegCloseKey: 6 for a handle that is not open, which only a fault of the caller can give; like
+  // RegCloseKey's callers, ours do not look at it, so it alone may be dropped without a word.
   WinError closeKey(HKey key);
 
   // RegQueryValueEx: type and raw bytes; an empty name is the key's default value. 2 when missing.
   // Either out-pointer may be null.
-  WinError queryValue(HKey key, std::string_view name, std::uint32_t* type, std::string* data);
+  [[nodiscard]] WinError queryValue(HKey key, std::string_view name, std::uint32_t* type, std::string* data);
   // RegQueryValueEx without a buffer: the type and the size of the data in bytes, no data.
-  WinError queryValueSize(HKey key, std::string_view name, std::uint32_t* type, std::uint32_t* size);
+  [[nodiscard]] WinError queryValueSize(HKey key, std::string_view name, std::uint32_t* type,
+                                        std::uint32_t* size);
   // RegSetValueEx: stores the bytes as given (callers include any terminator they want).
-  WinError setValue(HKey key, std::string_view name, std::uint32_t type, std::string_view data);
+  [[nodiscard]] WinError setValue(HKey key, std::string_view name, std::uint32_t type, std::string_view data);
   // RegEnumKey(Ex): 259 past the last subkey.
-  WinError enumKey(HKey key, std::uint32_t index, std::string& name);
+  [[nodiscard]] WinError enumKey(HKey key, std::uint32_t index, std::string& name);
   // RegEnumValue: 259 past the last value.
-  WinError enumValue(HKey key, std::uint32_t index, std::string& name, std::uint32_t* type,
-                     std::string* data);
-  WinError queryInfoKey(HKey key, RegKeyInfo& info);
+  [[nodiscard]] WinError enumValue(HKey key, std::uint32_t index, std::string& name, std::uint32_t* type,
+                                   std::string* data);
+  [[nodiscard]] WinError queryInfoKey(HKey key, RegKeyInfo& info);
   // RegDeleteKey: deletes subKey of key (an empty subKey: key itself); 5 when it has subkeys.
   // The keys behind the predefined handles cannot be deleted (5).
-  WinError deleteKey(HKey key, std::string_view subKey);
-  WinError deleteValue(HKey key, std::string_view name);
+  [[nodiscard]] WinError deleteKey(HKey key, std::string_view subKey);
+  [[nodiscard]] WinError deleteValue(HKey key, std::string_view name);
   // SHDeleteKey: the key with all its subkeys; 5 when the tree holds a key behind a predefined handle.
-  WinError deleteTree(HKey key, std::string_view subKey);
+  [[nodiscard]] WinError deleteTree(HKey key, std::string_view subKey);
 
   // The full path of an open key, "HKEY_LOCAL_MACHINE\SOFTWARE\..." with the stored case; the
   // aliases are given by the key they stand for (HKEY_CLASSES_ROOT: "HKEY_LOCAL_MACHINE\SOFTWARE\Classes").

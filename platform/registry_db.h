@@ -44,11 +44,12 @@ class Statement {
 class Connection {
  public:
   // Opens an existing file, or creates it when `create` is set; nullptr with SQLite's message otherwise.
-  static std::unique_ptr<Connection> open(const std::filesystem::path& file, bool create, std::string& error);
+  [[nodiscard]] static std::unique_ptr<Connection> open(const std::filesystem::path& file, bool create,
+                                                        std::string& error);
   // Opens an existing file for reading only. `immutable`: the file is taken as one that nobody
   // changes, which reads a WAL store on a read-only folder where the WAL index cannot be made.
-  static std::unique_ptr<Connection> openReadOnly(const std::filesystem::path& file, bool immutable,
-                                                  std::string& error);
+  [[nodiscard]] static std::unique_ptr<Connection> openReadOnly(const std::filesystem::path& file,
+                                                                bool immutable, std::string& error);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;

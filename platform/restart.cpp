@@ -54,14 +54,14 @@ std::string withoutNtPrefix(std::string_view path) {
   return std::string(path);
 }
 
-WinError removeEntry(FileSystem& files, std::string_view path) {
+[[nodiscard]] WinError removeEntry(FileSystem& files, std::string_view path) {
   const auto attributes = files.attributes(path);
   if (attributes == kInvalidAttributes) return kErrorFileNotFound;
   return (attributes & kAttrDirectory) ? files.removeDirectory(path) : files.deleteFile(path);
 }
 
 // MoveFile, with an existing target deleted first when the caller allows replacing it.
-WinError moveNow(FileSystem& files, std::string_view from, std::string_view to, bool replace) {
+[[nodiscard]] WinError moveNow(FileSystem& files, std::string_view from, std::string_view to, bool replace) {
   if (files.attributes(from) == kInvalidAttributes) return kErrorFileNotFound;
   if (replace && files.attributes(to) != kInvalidAttributes &&
       !codepage::ansiEqualNoCase(files.fullPathName(from), files.fullPathName(to))) {
@@ -70,7 +70,8 @@ WinError moveNow(FileSystem& files, std::string_view from, std::string_view to, 
   return files.moveFile(from, to);
 }
 
-WinError scheduleRename(Platform& platform, std::string_view from, std::string_view to, bool replace) {
+[[nodiscard]] WinError scheduleRename(Platform& platform, std::string_view from, std::string_view to,
+                                      bool replace) {
   auto& registry = platform.registry();
   HKey key = 0;
   if (const auto error = registry.createKey(kHKeyLocalMachine, kSessionManager, key); error != kErrorSuccess)
@@ -119,7 +120,9 @@ void applyPendingRenames(Platform& platform, FileSystem& files, RestartReport& r
     note(report, moveNow(files, from, to, replace), "Moved " + from + " to " + to,
          "Could not move " + from + " to " + to);
   }
-  registry.deleteValue(key, kPendingRenames);
+  // A registry that cannot be written (opened read-only) keeps the value, as a hive Windows cannot
+  // write keeps it; the moves above are reported either way.
+  (void)registry.deleteValue(key, kPendingRenames);
 }
 
 // The [Rename] section of Wininit.ini: "target=source" lines, a target of NUL deleting the source.
@@ -168,7 +171,8 @@ void startRunPrograms(Platform& platform, RestartReport& report) {
 
 }  // namespace
 
-WinError moveFileEx(Platform& platform, std::string_view from, std::string_view to, std::uint32_t flags) {
+[[nodiscard]] WinError moveFileEx(Platform& platform, std::string_view from, std::string_view to,
+                                  std::uint32_t flags) {
   const bool replace = (flags & kMoveFileReplaceExisting) != 0;
   if (flags & kMoveFileDelayUntilReboot) {
     // Windows refuses a delayed move that may copy: the copy could not happen before programs run.

@@ -18,7 +18,8 @@ inline constexpr std::uint32_t kMoveFileDelayUntilReboot = 0x4;
 // appended to the REG_MULTI_SZ value PendingFileRenameOperations of
 // HKLM\SYSTEM\CurrentControlSet\Control\Session Manager as Windows does ("\??\" & source, then "!\??\" &
 // target when replacing, or "" to delete at restart).
-WinError moveFileEx(Platform& platform, std::string_view from, std::string_view to, std::uint32_t flags);
+[[nodiscard]] WinError moveFileEx(Platform& platform, std::string_view from, std::string_view to,
+                                  std::uint32_t flags);
 
 // What a restart did, one line per step, for `corvalis machine restart`.
 struct RestartReport {

@@ -12,7 +12,7 @@ namespace corvalis::platform {
 // The version block of a file: 0 / false when the file is missing, not a PE image or has no
 // RT_VERSION resource.
 std::uint32_t getFileVersionInfoSize(const FileSystem& files, std::string_view path);
-bool getFileVersionInfo(const FileSystem& files, std::string_view path, std::string& block);
+[[nodiscard]] bool getFileVersionInfo(const FileSystem& files, std::string_view path, std::string& block);
 
 // VerQueryValue on a block from getFileVersionInfo: "\" gives the 52-byte VS_FIXEDFILEINFO,
 // "\VarFileInfo\Translation" the array of (language, code page) words, and

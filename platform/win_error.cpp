@@ -4,7 +4,7 @@
 
 namespace corvalis::platform {
 
-WinError errorFromErrno(int err, WinError fallback) {
+[[nodiscard]] WinError errorFromErrno(int err, WinError fallback) {
   switch (err) {
     case ENOENT:
       return kErrorFileNotFound;
@@ -55,6 +55,11 @@ std::string_view winErrorText(WinError error) {
     default:
       return {};
   }
+}
+
+std::string winErrorMessage(WinError error) {
+  const std::string_view text = winErrorText(error);
+  return text.empty() ? "Error " + std::to_string(error) + "." : std::string(text);
 }
 
 }  // namespace corvalis::platform

@@ -1,6 +1,7 @@
 #pragma once
 // Win32 error codes as the programs see them: every platform call answers with one of these.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace corvalis::platform {
@@ -28,10 +29,15 @@ inline constexpr WinError kErrorGenFailure = 31;
 // The Win32 error a host call's errno stands for: the one table of the platform layer. A folder of
 // the path that is missing or is a file is ERROR_PATH_NOT_FOUND, as Windows reports it; errnos
 // without a counterpart give `fallback`.
-WinError errorFromErrno(int err, WinError fallback = kErrorAccessDenied);
+[[nodiscard]] WinError errorFromErrno(int err, WinError fallback = kErrorAccessDenied);
 
 // The system's message for an error ("Access is denied."), without a line end; empty for a code this
 // table does not hold, which each caller words in its own way.
 std::string_view winErrorText(WinError error);
+
+// The system's message for an error, or "Error 1234." for a code without one: the description a
+// message box or a status line shows for a failed call of the platform. (The run-time errors a file
+// statement raises are support/run_time_errors.h's, worded by the language's runtime instead.)
+std::string winErrorMessage(WinError error);
 
 }  // namespace corvalis::platform

@@ -194,6 +194,7 @@ void Form4::Remove() {
     (void)sys_.platform().files().setAttributes(systemPath(name), kArchiveOnly);
     List1.RemoveItem(List1.ListIndex);
     const std::string backup = sys_.WindowsFolder + kSysbckupFolder + "\\" + name;
+    // The file is no longer protected; a backup that stays is never read.
     if (sys_.FileExists(backup)) (void)sys_.platform().files().deleteFile(backup);
     deleteLongfileSfc();
   }
@@ -274,11 +275,13 @@ bool Form4::listed(const std::string& name) const {
 
 void Form4::deleteLongfileSfc() {
   const std::string longfile = sys_.AppFolder + database::kLongfileSfc;
+  // Deleted so that the next loading rebuilds it; one that cannot be deleted is read as it stands.
   if (sys_.FileExists(longfile)) (void)sys_.platform().files().deleteFile(longfile);
 }
 
 void Form4::makeBackupFolder() {
   const std::string folder = sys_.WindowsFolder + kSysbckupFolder;
+  // Made when missing; without it the backup copies fail.
   if (!sys_.FolderExists(folder)) (void)sys_.platform().files().createDirectory(folder);
 }
 

@@ -117,6 +117,7 @@ ProtectPass::Next ProtectPass::stageForRestart(const std::string& name, const st
   auto& files = sys_.platform().files();
   const std::string temp = sys_.WindowsFolder + "\\temp";
   const std::string staged = temp + "\\" + name;
+  // Made when missing; without it the staging copy fails, and that is reported.
   if (!sys_.FolderExists(temp)) (void)files.createDirectory(temp);
   const platform::WinError copied = files.copyFile(backup, staged);
   if (copied != platform::kErrorSuccess || !sys_.FileExists(staged)) {

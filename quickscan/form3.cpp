@@ -17,12 +17,6 @@ constexpr ui::Color kTitleRed = 0x0000C0;
 
 }  // namespace
 
-void SwitchToVersionChecker(app::Form1& main) {
-  const int previous = main.SSTab1.Tab;
-  main.SSTab1.Tab = kVersionCheckerTab;
-  if (previous != kVersionCheckerTab) main.SSTab1_Click(previous);
-}
-
 bool IsPlainReadOnly(std::uint32_t attributes) {
   return attributes == 1 || attributes == 3 || attributes == 5 || attributes == 7;
 }

@@ -25,9 +25,6 @@ inline constexpr int kResultsHeight = 5430;
 inline constexpr int kResultsTop = 1000;
 inline constexpr int kForm3Width = 8655;
 
-// The main window's tab of the changed-files list.
-inline constexpr int kVersionCheckerTab = 5;
-
 // What one scan found, for callers without a window to look at.
 struct ScanFindings {
   bool foreignVersions = false;
@@ -98,9 +95,6 @@ class Form3StatusSink : public database::RestoreStatusSink {
  private:
   Form3& form_;
 };
-
-// Switches the main window to the System Version Checker tab as a click on that tab does.
-void SwitchToVersionChecker(app::Form1& main);
 
 // Read-only alone or with hidden and/or system, and no other attribute (1, 3, 5 or 7).
 bool IsPlainReadOnly(std::uint32_t attributes);

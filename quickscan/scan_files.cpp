@@ -1,5 +1,6 @@
 // "Scan files": without the installation record there is nothing to scan against; Explorer.exe and
 // Winsock.dll are reported when their versions changed since the last click; then Form3 scans.
+#include "app/select_tab.h"
 #include "app/settings.h"
 #include "database/database_paths.h"
 #include "quickscan/quick_scan_tab.h"
@@ -25,7 +26,7 @@ void QuickScanTab::ScanFiles_Click() {
 bool QuickScanTab::installationRecordExists() {
   support::System& sys = form_.sys();
   if (sys.FileExists(sys.AppFolder + database::kOfdataSfc)) return true;
-  SwitchToVersionChecker(form_);
+  app::SelectTab(form_, app::kTabVersionChecker);
   const std::string title = support::AppTitle;
   form_.dialogs().messageBox(
       "Before " + title + " can scan your System files you will need to click on Check " +

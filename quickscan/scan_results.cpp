@@ -2,6 +2,7 @@
 // files and Remove Read Only.
 #include <string>
 
+#include "app/select_tab.h"
 #include "database/database_paths.h"
 #include "quickscan/form3.h"
 #include "support/run_time_errors.h"
@@ -35,8 +36,8 @@ void Form3::Command3_Click() {
   for (const std::string& line : List1.Items())
     if (IsFileLine(line)) main_.List5[0].AddItem(line);
   showMainWindow();
-  SwitchToVersionChecker(main_);
-  main_.Label10[4].Enabled = true;
+  app::SelectTab(main_, app::kTabVersionChecker);
+  main_.Label10[app::Label10Index::kRestoreAFile].Enabled = true;
   Hide();
   Command4.Visible = false;
   List1.Clear();

@@ -24,13 +24,15 @@ std::string fileBytes(FileKind kind, std::string_view name, std::string_view ver
 std::string sourceName(std::string_view installedName, SourceForm form);
 
 // Writes one file onto D:\I386 in its form (the time of the source day); false with error.
-bool writeSourceFile(MachineWriter& writer, const std::string& sourceFolder, std::string_view installedName,
-                     SourceForm form, std::string_view bytes, std::string& error);
+[[nodiscard]] bool writeSourceFile(MachineWriter& writer, const std::string& sourceFolder,
+                                   std::string_view installedName, SourceForm form, std::string_view bytes,
+                                   std::string& error);
 
-bool writeSystemFolder(MachineWriter& writer, const platform::MachineDescription& machine,
-                       std::string& error);
-bool writeInstallationSource(MachineWriter& writer, std::string& error);
-bool writeOtherFiles(MachineWriter& writer, const platform::MachineDescription& machine, std::string& error);
+[[nodiscard]] bool writeSystemFolder(MachineWriter& writer, const platform::MachineDescription& machine,
+                                     std::string& error);
+[[nodiscard]] bool writeInstallationSource(MachineWriter& writer, std::string& error);
+[[nodiscard]] bool writeOtherFiles(MachineWriter& writer, const platform::MachineDescription& machine,
+                                   std::string& error);
 
 // How many files the bulk of the large size adds; the full size is the default.
 struct BulkCounts {
@@ -39,8 +41,8 @@ struct BulkCounts {
   std::size_t driveFiles = 100000;  // spread over folders of C:
   static BulkCounts scaled(double factor);
 };
-bool writeBulk(MachineWriter& writer, const platform::MachineDescription& machine, const BulkCounts& counts,
-               std::string& error);
+[[nodiscard]] bool writeBulk(MachineWriter& writer, const platform::MachineDescription& machine,
+                             const BulkCounts& counts, std::string& error);
 
 // D:\I386, the installation source folder.
 inline constexpr const char* kSourceFolder = "D:\\I386";

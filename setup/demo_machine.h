@@ -33,20 +33,20 @@ struct DemoReport {
 platform::MachineDescription demoDescription();
 
 // Builds the demo machine in a folder that holds no machine yet. False with an error otherwise.
-bool buildDemoMachine(const std::filesystem::path& folder, const DemoOptions& options, DemoReport& report,
-                      std::string& error);
+[[nodiscard]] bool buildDemoMachine(const std::filesystem::path& folder, const DemoOptions& options,
+                                    DemoReport& report, std::string& error);
 
 // First use: when `folder` holds no machine.ini, builds the small demo machine there.
 enum class FirstUse { Present, Created, Failed };
 FirstUse createDemoMachineWhenMissing(const std::filesystem::path& folder, std::string& error);
 // The same as the maker a program gives its session: true when `folder` holds a machine now, false
 // with an error when building it failed. The session says where a machine was made.
-bool demoMachineOnFirstUse(const std::filesystem::path& folder, std::string& error);
+[[nodiscard]] bool demoMachineOnFirstUse(const std::filesystem::path& folder, std::string& error);
 
 namespace demo {
-bool writeRegistry(platform::Registry& registry, const platform::MachineDescription& machine,
-                   std::string& error);
-bool writeProcesses(const platform::Machine& machine, std::string& error);
+[[nodiscard]] bool writeRegistry(platform::Registry& registry, const platform::MachineDescription& machine,
+                                 std::string& error);
+[[nodiscard]] bool writeProcesses(const platform::Machine& machine, std::string& error);
 }  // namespace demo
 
 }  // namespace corvalis::setup

@@ -16,7 +16,9 @@ std::string System::ReadIniString(std::string_view file, std::string_view sectio
 
 void System::WriteIniString(std::string_view file, std::string_view section, std::string_view key,
                             std::string_view value) {
-  platform::writePrivateProfileString(platform_.files(), section, key, value, file);
+  // WriteIniString reports nothing, as the program's routine does: a caller that must know reads the
+  // value back.
+  (void)platform::writePrivateProfileString(platform_.files(), section, key, value, file);
 }
 
 }  // namespace corvalis::support

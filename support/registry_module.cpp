@@ -179,7 +179,8 @@ void System::DeleteRegKey(std::string_view key, int rootCode) {
   auto& reg = platform_.registry();
   HKey hKey = 0;
   if (reg.createKey(rootOf(rootCode), key, hKey) != kErrorSuccess) return;
-  reg.deleteKey(hKey, "");
+  // The program's routine reports nothing: a key that cannot be deleted stays.
+  (void)reg.deleteKey(hKey, "");
   reg.closeKey(hKey);
 }
 
@@ -187,7 +188,8 @@ void System::DeleteRegValue(std::string_view key, std::string_view valueName, in
   auto& reg = platform_.registry();
   HKey hKey = 0;
   if (reg.createKey(rootOf(rootCode), key, hKey) != kErrorSuccess) return;
-  reg.deleteValue(hKey, valueName);
+  // The program's routine reports nothing: a value that cannot be deleted stays.
+  (void)reg.deleteValue(hKey, valueName);
   reg.closeKey(hKey);
 }
 

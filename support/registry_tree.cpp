@@ -58,7 +58,8 @@ void System::DeleteRegTreeNT(std::string_view key, int rootCode) {
   if (ShlwapiState.empty()) decideShlwapiState();
   const HKey root = rootOf(rootCode);
   if (ShlwapiState == "OK") {
-    platform_.registry().deleteTree(root, key);
+    // The program's routine reports nothing: what cannot be deleted stays.
+    (void)platform_.registry().deleteTree(root, key);
     return;
   }
   const std::string start(key);

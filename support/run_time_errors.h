@@ -3,7 +3,8 @@
 // ("the system's description of the error"), and how a failing Win32 call of the platform turns into
 // one of them: a file statement that fails reports the run-time error its Win32 error maps to, so a
 // delete of a file in use raises 70 "Permission denied" and a delete of a read-only file 75
-// "Path/File access error".
+// "Path/File access error". (A failed Win32 call that no file statement stands for is shown with the
+// system's own message, platform::winErrorMessage.)
 #include <string>
 #include <string_view>
 

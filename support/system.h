@@ -90,12 +90,13 @@ class System {
                         std::string_view mode = "");
   // The value's rendering into `value`; `isString` (when given) tells whether it was REG_SZ or
   // REG_EXPAND_SZ, whose stored terminator the caller removes. 0 on success.
-  platform::WinError QueryValueData(platform::HKey key, std::string_view valueName, RegValue& value,
-                                    std::string_view mode = "", bool* isString = nullptr);
-  platform::WinError WriteRegValue(std::string_view key, std::string_view valueName, const RegValue& value,
-                                   int rootCode, std::uint32_t type);
-  platform::WinError SetValueData(platform::HKey key, std::string_view valueName, std::uint32_t type,
-                                  const RegValue& value);
+  [[nodiscard]] platform::WinError QueryValueData(platform::HKey key, std::string_view valueName,
+                                                  RegValue& value, std::string_view mode = "",
+                                                  bool* isString = nullptr);
+  [[nodiscard]] platform::WinError WriteRegValue(std::string_view key, std::string_view valueName,
+                                                 const RegValue& value, int rootCode, std::uint32_t type);
+  [[nodiscard]] platform::WinError SetValueData(platform::HKey key, std::string_view valueName,
+                                                std::uint32_t type, const RegValue& value);
   // With an empty key, RegBaseKey & RegSubKey and RegValueName are used, and the caller's value-name
   // variable receives RegValueName.
   bool RegKeyExists(int rootCode, std::string_view key, std::string& valueName);

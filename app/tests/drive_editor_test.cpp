@@ -27,7 +27,7 @@ platform::MachineDescription threeDrives() {
 }
 
 struct EditorMachine : FrameMachine {
-  EditorMachine() : FrameMachine(threeDrives()) { form.Command8_Click(0); }
+  EditorMachine() : FrameMachine(threeDrives()) { form.Command8_Click(Command8Index::kEditDrives); }
 
   void select(const std::string& entry) {
     for (int i = 0; i < form.Drive5.ListCount(); ++i) {
@@ -46,10 +46,10 @@ struct EditorMachine : FrameMachine {
 
 TEST(DriveEditor, CaptionsSayWhatTheButtonsDo) {
   FrameMachine m;
-  EXPECT_EQ(m.form.Command8[0].Caption.get(), "Edit Drives to be search");
-  EXPECT_EQ(m.form.Command8[1].Caption.get(), "Search this Drive");
-  EXPECT_EQ(m.form.Command8[2].Caption.get(), "Do not search this Drive");
-  EXPECT_EQ(m.form.Command8[3].Caption.get(), "Finished");
+  EXPECT_EQ(m.form.Command8[Command8Index::kEditDrives].Caption.get(), "Edit Drives to be search");
+  EXPECT_EQ(m.form.Command8[Command8Index::kSearchThisDrive].Caption.get(), "Search this Drive");
+  EXPECT_EQ(m.form.Command8[Command8Index::kDoNotSearchThisDrive].Caption.get(), "Do not search this Drive");
+  EXPECT_EQ(m.form.Command8[Command8Index::kFinished].Caption.get(), "Finished");
 }
 
 TEST(DriveEditor, OpensWithTheMachinesDrivesAndClosesAgain) {
@@ -58,25 +58,27 @@ TEST(DriveEditor, OpensWithTheMachinesDrivesAndClosesAgain) {
   EXPECT_EQ(f.Drive5.Items(), (std::vector<std::string>{"c: [SYSTEM]", "d:", "e: [DATA]"}));
   EXPECT_EQ(f.Drive5.Drive.get(), "c: [SYSTEM]");
   EXPECT_EQ(f.Label35.Caption.get(), kHeading);
-  for (ui::Control* shown :
-       std::vector<ui::Control*>{&f.Label35, &f.Drive5, &f.Command8[1], &f.Command8[2], &f.Command8[3]})
+  for (ui::Control* shown : std::vector<ui::Control*>{
+           &f.Label35, &f.Drive5, &f.Command8[Command8Index::kSearchThisDrive],
+           &f.Command8[Command8Index::kDoNotSearchThisDrive], &f.Command8[Command8Index::kFinished]})
     EXPECT_TRUE(shown->Visible) << shown->id();
   EXPECT_FALSE(f.Label15[2].Visible);
-  EXPECT_FALSE(f.Command8[0].Visible);
+  EXPECT_FALSE(f.Command8[Command8Index::kEditDrives].Visible);
 
-  f.Command8_Click(3);
-  for (ui::Control* hidden :
-       std::vector<ui::Control*>{&f.Label35, &f.Drive5, &f.Command8[1], &f.Command8[2], &f.Command8[3]})
+  f.Command8_Click(Command8Index::kFinished);
+  for (ui::Control* hidden : std::vector<ui::Control*>{
+           &f.Label35, &f.Drive5, &f.Command8[Command8Index::kSearchThisDrive],
+           &f.Command8[Command8Index::kDoNotSearchThisDrive], &f.Command8[Command8Index::kFinished]})
     EXPECT_FALSE(hidden->Visible) << hidden->id();
   EXPECT_TRUE(f.Label15[2].Visible);
-  EXPECT_TRUE(f.Command8[0].Visible);
+  EXPECT_TRUE(f.Command8[Command8Index::kEditDrives].Visible);
 }
 
 TEST(DriveEditor, ACdRomDriveCannotBeLeftOut) {
   EditorMachine m;
   m.select("d:");
   m.dialogs.expectMessage("Local hard drives only. This is a CDRom", ui::kOkOnly, MsgResult::Ok);
-  m.form.Command8_Click(2);
+  m.form.Command8_Click(Command8Index::kDoNotSearchThisDrive);
   EXPECT_EQ(m.noReadDrive("D:"), "");
   EXPECT_FALSE(m.exists(std::string(kApp) + "\\Noload.ini"));
   EXPECT_EQ(m.form.Label35.Caption.get(), kHeading);
@@ -85,10 +87,10 @@ TEST(DriveEditor, ACdRomDriveCannotBeLeftOut) {
 TEST(DriveEditor, LeftOutDrivesAreListedInTheOrderOfTheDriveList) {
   EditorMachine m;
   m.select("e: [DATA]");
-  m.form.Command8_Click(2);
+  m.form.Command8_Click(Command8Index::kDoNotSearchThisDrive);
   EXPECT_EQ(m.form.Label35.Caption.get(), std::string(kHeading) + "E:    ");
   m.select("c: [SYSTEM]");
-  m.form.Command8_Click(2);
+  m.form.Command8_Click(Command8Index::kDoNotSearchThisDrive);
   EXPECT_EQ(m.form.Label35.Caption.get(), std::string(kHeading) + "C:    E:    ");
   EXPECT_EQ(m.noReadDrive("C:"), "1");
   EXPECT_EQ(m.noReadDrive("E:"), "1");
@@ -99,18 +101,18 @@ TEST(DriveEditor, SearchingADriveAgainRemovesOnlyAnExcludedOne) {
   EditorMachine m;
   for (const char* entry : {"c: [SYSTEM]", "e: [DATA]"}) {
     m.select(entry);
-    m.form.Command8_Click(2);
+    m.form.Command8_Click(Command8Index::kDoNotSearchThisDrive);
   }
   const std::string before = m.noload();
 
   // D was never left out: Noload.ini stays as it was, and the label still lists C and E.
   m.select("d:");
-  m.form.Command8_Click(1);
+  m.form.Command8_Click(Command8Index::kSearchThisDrive);
   EXPECT_EQ(m.noload(), before);
   EXPECT_EQ(m.form.Label35.Caption.get(), std::string(kHeading) + "C:    E:    ");
 
   m.select("c: [SYSTEM]");
-  m.form.Command8_Click(1);
+  m.form.Command8_Click(Command8Index::kSearchThisDrive);
   EXPECT_EQ(m.noReadDrive("C:"), "");
   EXPECT_EQ(m.noReadDrive("E:"), "1");
   EXPECT_EQ(m.form.Label35.Caption.get(), std::string(kHeading) + "E:    ");

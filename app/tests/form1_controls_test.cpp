@@ -240,9 +240,14 @@ TEST_F(Form1Controls, OnlyTheExtensionAndChangedFilesListsAreSorted) {
 
 TEST_F(Form1Controls, LabelButtonsAreDarkRedOnBlackPanels) {
   const std::pair<ui::Label*, ui::ControlArray<ui::Label>*> groups[] = {
-      {&form.Label19[0], &form.Label19}, {&form.Label3, &form.Label4},   {&form.Label7, &form.Label8},
-      {&form.Label11, &form.Label12},    {&form.Label17, &form.Label20}, {&form.Label6, &form.Label10},
-      {&form.Label32, &form.Command6},   {&form.Label31, &form.Command6}};
+      {&form.Label19[Label19Index::kPanel], &form.Label19},
+      {&form.Label3, &form.Label4},
+      {&form.Label7, &form.Label8},
+      {&form.Label11, &form.Label12},
+      {&form.Label17, &form.Label20},
+      {&form.Label6, &form.Label10},
+      {&form.Label32, &form.Command6},
+      {&form.Label31, &form.Command6}};
   for (auto [panel, buttons] : groups) {
     EXPECT_EQ(panel->BackColor.get(), kPanelColor) << panel->id();
     buttons->forEach([&](ui::Label& button) {
@@ -275,8 +280,14 @@ bool contains(const Rect& outer, const Rect& inner) {
 // Frames hold their texts and panels hold their label-buttons: those lie wholly inside them.
 bool isContainer(const Form1& form, const ui::Control& c) {
   if (dynamic_cast<const ui::Frame*>(&c) != nullptr) return true;
-  const ui::Control* const panels[] = {&form.Label19[0], &form.Label3, &form.Label7,  &form.Label11,
-                                       &form.Label17,    &form.Label6, &form.Label32, &form.Label31};
+  const ui::Control* const panels[] = {&form.Label19[Label19Index::kPanel],
+                                       &form.Label3,
+                                       &form.Label7,
+                                       &form.Label11,
+                                       &form.Label17,
+                                       &form.Label6,
+                                       &form.Label32,
+                                       &form.Label31};
   for (const ui::Control* panel : panels)
     if (panel == &c) return true;
   return false;
@@ -307,8 +318,9 @@ TEST_F(Form1Controls, VisibleControlsOfATabNeitherOverlapNorLeaveThePage) {
 
 TEST_F(Form1Controls, RestorePanelShowsOnlyInTheTallWindow) {
   const int clientBottomNormal = form.SSTab1.Top + form.SSTab1.Height;
-  const ui::Control* const restorePanel[] = {&form.Check4, &form.Command2[0], &form.Command2[1],
-                                             &form.Command2[2]};
+  const ui::Control* const restorePanel[] = {&form.Check4, &form.Command2[Command2Index::kCancel],
+                                             &form.Command2[Command2Index::kRestoreUsingWindowsFile],
+                                             &form.Command2[Command2Index::kRestoreUsingLastSaveFile]};
   for (const ui::Control* c : restorePanel) {
     EXPECT_GE(c->Top.get(), clientBottomNormal) << c->id();
     // The tall window's client area ends about 465 twips above its outer height.
@@ -330,7 +342,7 @@ TEST_F(Form1Controls, EveryControlIsRegisteredOnceUnderItsId) {
 }
 
 TEST_F(Form1Controls, ToolEventsDoNothingUntilAToolAttaches) {
-  form.Label10[3].Click();
+  form.Label10[Label10Index::kCheckSystemFiles].Click();
   form.List3[0].KeyDown('D', 0);
   form.List4[0].MouseDown(2, 0);
 
@@ -345,8 +357,8 @@ TEST_F(Form1Controls, ToolEventsDoNothingUntilAToolAttaches) {
   };
   form.Dir4_Change = [&] { seen.emplace_back("Dir4"); };
   form.mnuProperties_Click = [&] { seen.emplace_back("Properties"); };
-  form.Label10[3].Click();
-  form.Command6[9].Click();
+  form.Label10[Label10Index::kCheckSystemFiles].Click();
+  form.Command6[Command6Index::kVerifyCalls].Click();
   form.List3[1].KeyDown('S', 0);
   form.List4[0].MouseDown(2, 0);
   form.Dir4.Change();

@@ -49,8 +49,12 @@ TEST(TabChange, AMissingDependencyToolIsReportedAndDisablesTheCommandsThatNeedIt
     m.dialogs.expectMessage(std::string(c.message) + kSystem, ui::kOkOnly, MsgResult::Ok);
 
     changeTab(m, c.tab);
-    for (int i : {0, 2, 3, 4, 6}) EXPECT_FALSE(m.form.Command6[i].Enabled) << i;
-    for (int i : {1, 5, 7, 8, 10}) EXPECT_TRUE(m.form.Command6[i].Enabled) << i;
+    for (int i : {Command6Index::kFindFileToView, Command6Index::kShowSubDependencies,
+                  Command6Index::kDllInfo, Command6Index::kImportsExports, Command6Index::kGoBack})
+      EXPECT_FALSE(m.form.Command6[i].Enabled) << i;
+    for (int i : {Command6Index::kHelp, Command6Index::kHelpOfImports, Command6Index::kExit,
+                  Command6Index::kRestoreAFile, Command6Index::kTasks})
+      EXPECT_TRUE(m.form.Command6[i].Enabled) << i;
     EXPECT_FALSE(m.exists(std::string(kApp) + "\\Run.bat"));
   }
 }
@@ -103,15 +107,15 @@ TEST(TabChange, WithoutDoNotChangeEveryChangeEmptiesTheDependencyLists) {
   changeTab(m, kTabDependencies);
   m.fillLists();
   m.form.Label29.Caption = "KERNEL32.DLL";
-  m.form.Command6[9].Enabled = true;
-  m.form.Command6[6].Visible = true;
+  m.form.Command6[Command6Index::kVerifyCalls].Enabled = true;
+  m.form.Command6[Command6Index::kGoBack].Visible = true;
   m.form.Label30.Visible = false;
 
   changeTab(m, kTabImportsExports);
   EXPECT_EQ(m.listSizes(), (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(m.form.Label29.Caption.get(), "");
-  EXPECT_FALSE(m.form.Command6[9].Enabled);
-  EXPECT_FALSE(m.form.Command6[6].Visible);
+  EXPECT_FALSE(m.form.Command6[Command6Index::kVerifyCalls].Enabled);
+  EXPECT_FALSE(m.form.Command6[Command6Index::kGoBack].Visible);
   EXPECT_TRUE(m.form.Label30.Visible);
   EXPECT_FALSE(m.form.List6[1].Visible);
 
@@ -146,16 +150,16 @@ TEST(TabChange, PutsEveryToolsTransientStateBack) {
   f.Command7.Enabled = true;
   f.ProgressBar1.Value = 40;
   f.List6[2].Height = 1000;
-  f.Command6[10].Caption = "Cancel";
+  f.Command6[Command6Index::kTasks].Caption = "Cancel";
   f.Frame3.Visible = false;
   f.UnusedSearchRunning = true;
   f.Height = kTallHeight;
   f.List1.AddItem("C:\\found.txt");
   f.List1.Visible = true;
   f.List2.AddItem(".txt");
-  f.Label20[5].Enabled = true;
-  f.Label20[5].Caption = "Cancel";
-  f.Command6[3].Enabled = true;
+  f.Label20[Label20Index::kFindFiles].Enabled = true;
+  f.Label20[Label20Index::kFindFiles].Caption = "Cancel";
+  f.Command6[Command6Index::kDllInfo].Enabled = true;
   for (int tab : {kTabCleanSystemFolder, kTabDependencies, kTabImportsExports})
     f.SSTab1.SetTabEnabled(tab, false);
   m.machine.writeFile(std::string(kApp) + "\\Run.bat", "@ECHO OFF\r\n");
@@ -171,16 +175,16 @@ TEST(TabChange, PutsEveryToolsTransientStateBack) {
   EXPECT_FALSE(f.Command7.Enabled);
   EXPECT_EQ(f.ProgressBar1.Value.get(), 0);
   EXPECT_EQ(f.List6[2].Height.get(), 3570);
-  EXPECT_EQ(f.Command6[10].Caption.get(), "Tasks");
+  EXPECT_EQ(f.Command6[Command6Index::kTasks].Caption.get(), "Tasks");
   EXPECT_TRUE(f.Frame3.Visible);
   EXPECT_FALSE(f.UnusedSearchRunning);
   EXPECT_EQ(f.Height.get(), kNormalHeight);
   EXPECT_EQ(f.List1.ListCount(), 0);
   EXPECT_FALSE(f.List1.Visible);
   EXPECT_EQ(f.List2.ListCount(), 0);
-  EXPECT_FALSE(f.Label20[5].Enabled);
-  EXPECT_EQ(f.Label20[5].Caption.get(), "Find Files");
-  EXPECT_FALSE(f.Command6[3].Enabled);
+  EXPECT_FALSE(f.Label20[Label20Index::kFindFiles].Enabled);
+  EXPECT_EQ(f.Label20[Label20Index::kFindFiles].Caption.get(), "Find Files");
+  EXPECT_FALSE(f.Command6[Command6Index::kDllInfo].Enabled);
   for (int tab : {kTabCleanSystemFolder, kTabDependencies, kTabImportsExports})
     EXPECT_TRUE(f.SSTab1.TabEnabled(tab));
   EXPECT_FALSE(m.exists(std::string(kApp) + "\\Run.bat"));
@@ -209,15 +213,15 @@ TEST(TabChange, DependencyTabStartsTheKernelChecksumThroughRunBat) {
 TEST(Highlight, HelpOnTheQuickScanTabAndBackOnTheTabBody) {
   FrameMachine m;
   Form1& f = m.form;
-  f.Label4[3].MouseMove();
+  f.Label4[Label4Index::kHelp].MouseMove();
   EXPECT_EQ(f.Label3.BackColor.get(), kPanelHighlight);
   for (int i = 0; i <= 5; ++i) {
     EXPECT_EQ(f.Label4[i].ForeColor.get(), ui::kBlack) << i;
     EXPECT_EQ(f.Label4[i].FontBold.get(), i == 3) << i;
   }
 
-  f.Label10[2].MouseMove();
-  f.Command6[7].MouseMove();
+  f.Label10[Label10Index::kRemoveFromList].MouseMove();
+  f.Command6[Command6Index::kExit].MouseMove();
   f.SSTab1.MouseMove();
   for (ui::Label* panel : {&f.Label3, &f.Label6, &f.Label31, &f.Label32})
     EXPECT_EQ(panel->BackColor.get(), kPanelColor) << panel->id();
@@ -266,13 +270,13 @@ TEST(Highlight, LeavingThePanelOrTheWindowOrADialogPutsTheLightOut) {
         Case{"Label19(0)", [&] { f.Label19[0].MouseExit(); }}, Case{"the window", [&] { f.MouseExit(); }},
         Case{"a dialog", [&] { f.Deactivate(); }}}) {
     SCOPED_TRACE(c.what);
-    f.Label4[3].MouseMove();
-    f.Label10[5].MouseMove();
+    f.Label4[Label4Index::kHelp].MouseMove();
+    f.Label10[Label10Index::kHelp].MouseMove();
     ASSERT_EQ(f.Label6.BackColor.get(), kPanelHighlight);
     c.leave();
     for (ui::Label* panel : {&f.Label3, &f.Label6}) EXPECT_EQ(panel->BackColor.get(), kPanelColor);
-    EXPECT_EQ(f.Label10[5].ForeColor.get(), kButtonText);
-    EXPECT_FALSE(f.Label10[5].FontBold);
+    EXPECT_EQ(f.Label10[Label10Index::kHelp].ForeColor.get(), kButtonText);
+    EXPECT_FALSE(f.Label10[Label10Index::kHelp].FontBold);
   }
 }
 
@@ -286,17 +290,17 @@ TEST(Highlight, PanelsKeepOrClearTheBoldOfTheirButtons) {
   };
   const Case cases[] = {
       {"Label3", [](Form1& f) { f.Label4_MouseMove(2); }, [](Form1& f) { f.Label3_MouseMove(); },
-       [](Form1& f) -> ui::Label& { return f.Label4[2]; }, true},
+       [](Form1& f) -> ui::Label& { return f.Label4[Label4Index::kVisitOurSite]; }, true},
       {"Label7", [](Form1& f) { f.Label8_MouseMove(1); }, [](Form1& f) { f.Label7_MouseMove(); },
-       [](Form1& f) -> ui::Label& { return f.Label8[1]; }, true},
+       [](Form1& f) -> ui::Label& { return f.Label8[Label8Index::kCheckSystemFiles]; }, true},
       {"Label6", [](Form1& f) { f.Label10_MouseMove(4); }, [](Form1& f) { f.Label6_MouseMove(); },
-       [](Form1& f) -> ui::Label& { return f.Label10[4]; }, false},
+       [](Form1& f) -> ui::Label& { return f.Label10[Label10Index::kRestoreAFile]; }, false},
       {"Label17", [](Form1& f) { f.Label20_MouseMove(3); }, [](Form1& f) { f.Label17_MouseMove(); },
-       [](Form1& f) -> ui::Label& { return f.Label20[3]; }, false},
+       [](Form1& f) -> ui::Label& { return f.Label20[Label20Index::kGoToKey]; }, false},
       {"Label32", [](Form1& f) { f.Command6_MouseMove(1); }, [](Form1& f) { f.Label32_MouseMove(); },
-       [](Form1& f) -> ui::Label& { return f.Command6[1]; }, false},
+       [](Form1& f) -> ui::Label& { return f.Command6[Command6Index::kHelp]; }, false},
       {"Label31", [](Form1& f) { f.Command6_MouseMove(8); }, [](Form1& f) { f.Label31_MouseMove(); },
-       [](Form1& f) -> ui::Label& { return f.Command6[8]; }, false},
+       [](Form1& f) -> ui::Label& { return f.Command6[Command6Index::kRestoreAFile]; }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.panel);
@@ -314,12 +318,12 @@ TEST(Highlight, LoadExtensionsKeepsItsLookUnderTheExtensionPanel) {
   Form1& f = m.form;
   f.Label17_MouseMove();
   EXPECT_EQ(f.Label17.BackColor.get(), kPanelHighlight);
-  EXPECT_EQ(f.Label20[0].ForeColor.get(), kButtonText);
+  EXPECT_EQ(f.Label20[Label20Index::kLoadExtensions].ForeColor.get(), kButtonText);
   for (int i = 1; i <= 7; ++i) EXPECT_EQ(f.Label20[i].ForeColor.get(), ui::kBlack) << i;
 
   f.Label20_MouseMove(0);
-  EXPECT_EQ(f.Label20[0].ForeColor.get(), ui::kBlack);
-  EXPECT_TRUE(f.Label20[0].FontBold);
+  EXPECT_EQ(f.Label20[Label20Index::kLoadExtensions].ForeColor.get(), ui::kBlack);
+  EXPECT_TRUE(f.Label20[Label20Index::kLoadExtensions].FontBold);
 }
 
 TEST(Highlight, TheTwoDependencyPanelsShareCommand6) {
@@ -331,8 +335,8 @@ TEST(Highlight, TheTwoDependencyPanelsShareCommand6) {
   EXPECT_EQ(f.Label32.BackColor.get(), kPanelHighlight);
   EXPECT_EQ(f.Label31.BackColor.get(), kPanelColor);
   // Only the buttons of tab 7 take part.
-  EXPECT_TRUE(f.Command6[7].FontBold);
-  EXPECT_TRUE(f.Command6[2].FontBold);
+  EXPECT_TRUE(f.Command6[Command6Index::kExit].FontBold);
+  EXPECT_TRUE(f.Command6[Command6Index::kShowSubDependencies].FontBold);
 
   f.Label31_MouseMove();
   EXPECT_EQ(f.Label31.BackColor.get(), kPanelHighlight);
@@ -343,12 +347,12 @@ TEST(Highlight, InflatePanelIsElementZeroOfItsOwnArray) {
   FrameMachine m;
   Form1& f = m.form;
   f.Label19_MouseMove(2);
-  EXPECT_EQ(f.Label19[0].BackColor.get(), kPanelHighlight);
-  EXPECT_TRUE(f.Label19[2].FontBold);
-  EXPECT_FALSE(f.Label19[0].FontBold);
+  EXPECT_EQ(f.Label19[Label19Index::kPanel].BackColor.get(), kPanelHighlight);
+  EXPECT_TRUE(f.Label19[Label19Index::kExit].FontBold);
+  EXPECT_FALSE(f.Label19[Label19Index::kPanel].FontBold);
   f.ResetHighlights();
-  EXPECT_EQ(f.Label19[0].BackColor.get(), kPanelColor);
-  EXPECT_EQ(f.Label19[2].ForeColor.get(), kButtonText);
+  EXPECT_EQ(f.Label19[Label19Index::kPanel].BackColor.get(), kPanelColor);
+  EXPECT_EQ(f.Label19[Label19Index::kExit].ForeColor.get(), kButtonText);
 }
 
 TEST(Highlight, ClickOnTheRedundantDllPanelLightsIt) {
@@ -412,7 +416,7 @@ TEST(QuickScanCommands, ViewLogFileNeedsNotepadAndTheLog) {
     if (c.notepad) m.machine.writeFile(std::string(kWindows) + "\\Notepad.exe", "notepad");
     if (c.log) m.machine.writeFile(std::string(kApp) + "\\Action.log", "log");
     m.dialogs.expectMessage(c.message, ui::kOkOnly, MsgResult::Ok);
-    m.form.Label4_Click(5);
+    m.form.Label4_Click(Label4Index::kViewLogFile);
   }
 }
 
@@ -420,7 +424,7 @@ TEST(QuickScanCommands, ViewLogFileOpensTheLogInNotepadMaximised) {
   FrameMachine m;
   m.install("launcher_probe", std::string(kWindows) + "\\Notepad.exe");
   m.machine.writeFile(std::string(kApp) + "\\Action.log", "log");
-  m.form.Label4_Click(5);
+  m.form.Label4_Click(Label4Index::kViewLogFile);
   const auto runs = m.probeRuns(1);
   ASSERT_EQ(runs.size(), 1U);
   // The log's path holds a blank, so it is quoted: Notepad gets it whole either way.
@@ -434,14 +438,14 @@ TEST(QuickScanCommands, ScanFilesAndProtectedFilesGoToTheirTools) {
   std::vector<std::string> clicked;
   m.form.ScanFiles_Click = [&] { clicked.push_back("scan"); };
   m.form.ProtectedFiles_Click = [&] { clicked.push_back("protected"); };
-  m.form.Label4_Click(1);
-  m.form.Label4_Click(4);
+  m.form.Label4_Click(Label4Index::kScanFiles);
+  m.form.Label4_Click(Label4Index::kProtectedFiles);
   EXPECT_EQ(clicked, (std::vector<std::string>{"scan", "protected"}));
 }
 
 TEST(QuickScanCommands, ExitEndsTheProgram) {
   FrameMachine m;
-  m.form.Label4_Click(0);
+  m.form.Label4_Click(Label4Index::kExit);
   EXPECT_TRUE(m.sys.ProgramEndRequested);
   EXPECT_FALSE(m.sys.RestartRequested);
 }

@@ -240,7 +240,7 @@ TEST(ShowHelpPage, WithoutAStoredBrowserAsksForOneFirst) {
 TEST(VisitOurSite, AsksToConnectAndOpensOurAddress) {
   HelpMachine m;
   m.dialogs.expectMessage("Connect to the Internet and then click OK.", ui::kOkOnly, MsgResult::Ok);
-  m.form.Label4_Click(2);
+  m.form.Label4_Click(Label4Index::kVisitOurSite);
   const auto runs = m.probeRuns(1);
   ASSERT_EQ(runs.size(), 1U);
   EXPECT_EQ(runs[0].at("CORVALIS_COMMAND_LINE"), browserLine(kOurSiteAddress));

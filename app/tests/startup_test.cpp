@@ -54,7 +54,10 @@ struct Corvant : testkit::WindowMachine<> {
     (void)sys.WriteRegValue(SettingsKey("Content"), "Section", support::RegValue::number(value),
                             support::kRootCurrentUser, support::kTypeBinary);
   }
-  void removeTool(const char* tool) { machine.platform().files().deleteFile(std::string(kApp) + tool); }
+  void removeTool(const char* tool) {
+    ASSERT_EQ(machine.platform().files().deleteFile(std::string(kApp) + tool), platform::kErrorSuccess)
+        << tool;
+  }
   // Activate's warning for the first tool it needs that is missing.
   void expectMissingToolWarning(const char* tool) {
     dialogs.expectMessage(
@@ -123,7 +126,8 @@ TEST(Load, SetsCaptionsAndEnvironment) {
   EXPECT_EQ(form.Caption.get(), "NT Corvalis");
   EXPECT_EQ(corvant.sys.AppFolder, kApp);
   EXPECT_EQ(corvant.sys.WindowsFolder, "C:\\WINNT");
-  EXPECT_EQ(form.Check1[2].Caption.get(), "Make backups before overwriting in   C:\\WINNT\\Bckupdll");
+  EXPECT_EQ(form.Check1[Check1Index::kMakeBackups].Caption.get(),
+            "Make backups before overwriting in   C:\\WINNT\\Bckupdll");
   EXPECT_EQ(form.Height.get(), kNormalHeight);
   EXPECT_EQ(form.Label1[3].Caption.get(), "");
   EXPECT_EQ(form.Label33.Caption.get(), CleanSystemFolderIntroText());
@@ -500,7 +504,8 @@ TEST(Activate, SmallScreenMovesTheWindowUp) {
   platform::HKey key = 0;
   ASSERT_EQ(reg.createKey(platform::kHKeyLocalMachine, "Config\\0001\\Display\\Settings", key),
             platform::kErrorSuccess);
-  reg.setValue(key, "Resolution", platform::kRegSz, std::string("640,480\0", 8));
+  ASSERT_EQ(reg.setValue(key, "Resolution", platform::kRegSz, std::string("640,480\0", 8)),
+            platform::kErrorSuccess);
   reg.closeKey(key);
   corvant.form.Top = 900;
   corvant.start();

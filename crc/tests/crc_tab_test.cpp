@@ -19,8 +19,6 @@ using testing::kApp;
 using testing::kTemp;
 using ui::MsgResult;
 
-constexpr int kCheckSystemFiles = 1;
-constexpr int kCheckAFile = 3;
 const std::string kCsuMissing = std::string("The file ") + kApp + "\\Csu.exe is missing.";
 
 struct SystemFolderMachine : CrcMachine {
@@ -35,13 +33,13 @@ struct SystemFolderMachine : CrcMachine {
 TEST(SystemCrcs, SaveThenVerifyUnchangedMatchesAndKeepsCrcDat) {
   SystemFolderMachine m;
   m.setCheck3(1);
-  m.click(kCheckSystemFiles);
+  m.click(app::Label8Index::kCheckSystemFiles);
   EXPECT_EQ(m.status(), "Finished saving CRCs");
   EXPECT_EQ(m.form.Check3.Value.get(), 0);
   EXPECT_EQ(m.form.Check3.Caption.get(), "Update CRCs for System Files");
-  EXPECT_EQ(m.form.Label8[1].Caption.get(), "Check System Files");
-  EXPECT_TRUE(m.form.Label8[1].Enabled);
-  EXPECT_TRUE(m.form.Label8[3].Enabled);
+  EXPECT_EQ(m.form.Label8[app::Label8Index::kCheckSystemFiles].Caption.get(), "Check System Files");
+  EXPECT_TRUE(m.form.Label8[app::Label8Index::kCheckSystemFiles].Enabled);
+  EXPECT_TRUE(m.form.Label8[app::Label8Index::kCheckAFile].Enabled);
   EXPECT_FALSE(m.exists(m.app("CRC.dat")));
   EXPECT_FALSE(m.exists(std::string(kTemp) + "\\Schsum.tmp"));
   EXPECT_EQ(m.settings.GetSetting("Content", "Ran"), "");
@@ -55,7 +53,7 @@ TEST(SystemCrcs, SaveThenVerifyUnchangedMatchesAndKeepsCrcDat) {
   EXPECT_NE(m.savedCrc("A.DLL"), m.savedCrc("KERNEL32.DLL"));
 
   app::SelectTab(m.form, app::kTabCrc);
-  m.click(kCheckSystemFiles);
+  m.click(app::Label8Index::kCheckSystemFiles);
   EXPECT_EQ(m.status(), "Finished, all CRCs match");
   EXPECT_TRUE(m.rows().empty());
   EXPECT_EQ(m.form.SSTab1.Tab.get(), app::kTabCrc);
@@ -65,7 +63,7 @@ TEST(SystemCrcs, SaveThenVerifyUnchangedMatchesAndKeepsCrcDat) {
 
 TEST(SystemCrcs, AChangedFileIsListedOnTheVersionCheckerTabAndAnAddedOneIsNot) {
   SystemFolderMachine m;
-  m.click(kCheckSystemFiles);  // no CRC.sfc yet: saves, whatever the box says
+  m.click(app::Label8Index::kCheckSystemFiles);  // no CRC.sfc yet: saves, whatever the box says
   ASSERT_EQ(m.status(), "Finished saving CRCs");
   const std::string before = m.savedCrc("A.DLL");
   const std::string bigBefore = m.savedCrc("BIG.DLL");
@@ -79,7 +77,7 @@ TEST(SystemCrcs, AChangedFileIsListedOnTheVersionCheckerTabAndAnAddedOneIsNot) {
   }
   m.writeSystemFile("NEW.DLL", "added since");
 
-  m.click(kCheckSystemFiles);
+  m.click(app::Label8Index::kCheckSystemFiles);
   EXPECT_EQ(m.status(), "Finished, CRCs not matching");
   const auto rows = m.rows();
   ASSERT_EQ(rows.size(), 2u);
@@ -93,20 +91,20 @@ TEST(SystemCrcs, AChangedFileIsListedOnTheVersionCheckerTabAndAnAddedOneIsNot) {
   EXPECT_EQ(m.form.Label1[3].Caption.get(), "");
   EXPECT_EQ(m.form.Label2.Caption.get(), "File CRCs changed");
   EXPECT_EQ(m.form.SSTab1.Tab.get(), app::kTabVersionChecker);
-  EXPECT_TRUE(m.form.Label10[4].Enabled);
+  EXPECT_TRUE(m.form.Label10[app::Label10Index::kRestoreAFile].Enabled);
 }
 
 TEST(SystemCrcs, TheTickedBoxRebuildsTheSavedCrcs) {
   SystemFolderMachine m;
-  m.click(kCheckSystemFiles);
+  m.click(app::Label8Index::kCheckSystemFiles);
   m.writeSystemFile("A.DLL", "changed");
   m.setCheck3(1);
-  EXPECT_EQ(m.form.Label8[1].Caption.get(), "Update System Files");
-  m.click(kCheckSystemFiles);
+  EXPECT_EQ(m.form.Label8[app::Label8Index::kCheckSystemFiles].Caption.get(), "Update System Files");
+  m.click(app::Label8Index::kCheckSystemFiles);
   EXPECT_EQ(m.status(), "Finished saving CRCs");
   EXPECT_EQ(m.form.Check3.Value.get(), 0);
-  EXPECT_EQ(m.form.Label8[1].Caption.get(), "Check System Files");
-  m.click(kCheckSystemFiles);
+  EXPECT_EQ(m.form.Label8[app::Label8Index::kCheckSystemFiles].Caption.get(), "Check System Files");
+  m.click(app::Label8Index::kCheckSystemFiles);
   EXPECT_EQ(m.status(), "Finished, all CRCs match");
 }
 
@@ -116,14 +114,14 @@ TEST(SystemCrcs, WithoutCsuNothingIsTouched) {
   m.machine.writeFile(m.app("CRC.sfc"), "[System]\r\nA.DLL=123456\r\n");
   m.setCheck3(1);
   m.dialogs.expectMessage(kCsuMissing, ui::kOkOnly, MsgResult::Ok);
-  m.click(kCheckSystemFiles);
+  m.click(app::Label8Index::kCheckSystemFiles);
   EXPECT_EQ(m.read(m.app("CRC.sfc")), "[System]\r\nA.DLL=123456\r\n");
   EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Default);
 }
 
 TEST(SystemCrcs, ARunThatWritesNoOutputKeepsTheSavedCrcsAndSaysSo) {
   SystemFolderMachine m;
-  m.click(kCheckSystemFiles);
+  m.click(app::Label8Index::kCheckSystemFiles);
   const std::string saved = m.read(m.app("CRC.sfc"));
   // Csu.exe cannot write its list where a folder of that name stands.
   std::filesystem::create_directories(m.machine.host(std::string(kTemp) + "\\Schsum.tmp"));
@@ -131,10 +129,10 @@ TEST(SystemCrcs, ARunThatWritesNoOutputKeepsTheSavedCrcsAndSaysSo) {
     SCOPED_TRACE(box);
     m.setCheck3(box);
     m.dialogs.expectMessage("Unable to get CRC", ui::kOkOnly, MsgResult::Ok);
-    m.click(kCheckSystemFiles);
+    m.click(app::Label8Index::kCheckSystemFiles);
     EXPECT_EQ(m.status(), "Unable to get CRC");
     EXPECT_EQ(m.read(m.app("CRC.sfc")), saved);
-    EXPECT_TRUE(m.form.Label8[1].Enabled);
+    EXPECT_TRUE(m.form.Label8[app::Label8Index::kCheckSystemFiles].Enabled);
     EXPECT_EQ(m.settings.GetSetting("Content", "Ran"), "");
   }
 }
@@ -149,7 +147,7 @@ struct OneFileMachine : CrcMachine {
                    MsgResult answer = MsgResult::Ok) {
     dialogs.expectOpenFile(path);
     dialogs.expectMessage(message, style, answer);
-    click(kCheckAFile);
+    click(app::Label8Index::kCheckAFile);
   }
 };
 
@@ -182,11 +180,11 @@ TEST(CheckAFile, SavedOnceThenUnchangedThenChangedWithTheChoiceToUpdate) {
 TEST(CheckAFile, CancelOrMissingToolDoNothing) {
   OneFileMachine m;
   m.dialogs.expectOpenFile(std::nullopt);
-  m.click(kCheckAFile);
+  m.click(app::Label8Index::kCheckAFile);
   EXPECT_EQ(m.status(), "");
   std::filesystem::remove(m.machine.host(m.app("Csu.exe")));
   m.dialogs.expectMessage(kCsuMissing, ui::kOkOnly, MsgResult::Ok);
-  m.click(kCheckAFile);
+  m.click(app::Label8Index::kCheckAFile);
   EXPECT_FALSE(m.exists(m.app("FileCrc.log")));
 }
 

@@ -15,8 +15,6 @@ using testing::CrcMachine;
 using testing::kApp;
 using ui::MsgResult;
 
-constexpr int kCheckSystemFiles = 1;
-
 struct DllInfoMachine : CrcMachine {
   DllInfoMachine() {
     writeSystemFile("USER32.DLL", "user");
@@ -24,7 +22,7 @@ struct DllInfoMachine : CrcMachine {
     form.Label29.Caption = "header";
   }
   void saveCrcs() {
-    click(kCheckSystemFiles);
+    click(app::Label8Index::kCheckSystemFiles);
     ASSERT_EQ(status(), "Finished saving CRCs");
   }
   std::string check(std::string path) {

@@ -86,7 +86,7 @@ TEST(CheckAgainstOriginal, ListsReplacedAndAddedFilesWithTheirCountsAsCheck2Says
     m.form.Check2.Value = c.check2;
     m.form.SaveFiles = true;
     m.dialogs.expectMessage(testing::kSaveReport, ui::kYesNo, MsgResult::No);
-    m.click(3);
+    m.click(app::Label10Index::kCheckSystemFiles);
 
     std::vector<std::string> expected = {m.kernelRow(), m.plainRow(), m.addedRow(), m.newRow()};
     if (c.datedListed) expected.push_back(m.datedRow());
@@ -110,7 +110,7 @@ TEST(CheckAgainstOriginal, ReportGoesToTheDesktopOneRowALine) {
   m.machine.writeFile(desktop + "\\File Report.txt", "an older report that is replaced");
   m.dialogs.expectMessage(testing::kSaveReport, ui::kYesNo, MsgResult::Yes);
   m.dialogs.expectMessage(testing::kReportSaved, ui::kOkOnly, MsgResult::Ok);
-  m.click(3);
+  m.click(app::Label10Index::kCheckSystemFiles);
 
   std::string expected;
   for (const auto& row : m.rows()) expected += row + "\r\n";
@@ -123,14 +123,14 @@ TEST(CheckAgainstOriginal, NothingChangedListsNothingAndAsksNoMore) {
   const std::string d0 = m.dateText(kInstalled);
   m.writeDatabase(kOfdataSfc, {{"SAME.DLL", "1.00.01.1", d0}});
   m.writeSystemFile("SAME.DLL", {1, 0, 1, 1}, kInstalled);
-  m.click(3);
+  m.click(app::Label10Index::kCheckSystemFiles);
   EXPECT_TRUE(m.rows().empty());
   EXPECT_EQ(m.status(),
             "0 files have been replaced. 0 files have been added since you first installed Windows.");
   // An empty list ends the click before the buttons are set again: Save and Remove stay enabled.
-  EXPECT_TRUE(m.form.Label10[1].Enabled);
-  EXPECT_TRUE(m.form.Label10[2].Enabled);
-  EXPECT_FALSE(m.form.Label10[4].Enabled);
+  EXPECT_TRUE(m.form.Label10[app::Label10Index::kSaveTheseFiles].Enabled);
+  EXPECT_TRUE(m.form.Label10[app::Label10Index::kRemoveFromList].Enabled);
+  EXPECT_FALSE(m.form.Label10[app::Label10Index::kRestoreAFile].Enabled);
 }
 
 // ---- Against the last save -----------------------------------------------------------------------
@@ -167,7 +167,7 @@ TEST(CheckAgainstLastSave, ListsVersionChangesAndOnRequestTheAddedFiles) {
     m.dialogs.expectMessage(testing::kIncludeAdded, ui::kYesNo,
                             includeAdded ? MsgResult::Yes : MsgResult::No);
     m.dialogs.expectMessage(testing::kSaveReport, ui::kYesNo, MsgResult::No);
-    m.click(3);
+    m.click(app::Label10Index::kCheckSystemFiles);
 
     std::vector<std::string> expected = m.replacedRows();
     if (includeAdded)
@@ -218,7 +218,7 @@ TEST(AbortSearch, StopsTheComparisonAtTheNextRecordWhenConfirmed) {
     if (!c.againstSaved) (void)m.machine.platform().files().deleteFile(std::string(kApp) + kLodataCab);
     // The user clicks Abort Search while the comparison handles its second record.
     m.events.action = [&m](int count) {
-      if (count == 2) m.click(6);
+      if (count == 2) m.click(app::Label10Index::kAbortSearch);
     };
     if (c.againstSaved) m.dialogs.expectMessage(testing::kCompareSaved, ui::kYesNo, MsgResult::Yes);
     m.dialogs.expectMessage(testing::kCancelSearching, ui::kYesNo | ui::kDefaultButton2, c.answer);
@@ -226,7 +226,7 @@ TEST(AbortSearch, StopsTheComparisonAtTheNextRecordWhenConfirmed) {
     if (!aborted && c.againstSaved)
       m.dialogs.expectMessage(testing::kIncludeAdded, ui::kYesNo, MsgResult::No);
     m.dialogs.expectMessage(testing::kSaveReport, ui::kYesNo, MsgResult::No);
-    m.click(3);
+    m.click(app::Label10Index::kCheckSystemFiles);
 
     if (aborted) {
       EXPECT_EQ(m.status(), "Search Canceled");
@@ -238,8 +238,10 @@ TEST(AbortSearch, StopsTheComparisonAtTheNextRecordWhenConfirmed) {
       // Ofdata.sfc does not hold AB.DLL of the last save: it is listed as added.
       EXPECT_EQ(m.rows().size(), 6u);
     }
-    EXPECT_EQ(static_cast<bool>(m.form.Label10[1].Enabled), c.commandsAfterAbort);
-    EXPECT_EQ(static_cast<bool>(m.form.Label10[2].Enabled), c.commandsAfterAbort);
+    EXPECT_EQ(static_cast<bool>(m.form.Label10[app::Label10Index::kSaveTheseFiles].Enabled),
+              c.commandsAfterAbort);
+    EXPECT_EQ(static_cast<bool>(m.form.Label10[app::Label10Index::kRemoveFromList].Enabled),
+              c.commandsAfterAbort);
     EXPECT_FALSE(m.form.Player.Visible);
   }
 }

@@ -52,7 +52,8 @@ TEST(NewWindowsRule, AnotherRecordedWindowsRemovesTheDatabasesAtEveryCommand) {
     for (int click = 0; click < 2; ++click) {
       m.writeDatabases();
       if (c.fires) m.dialogs.expectMessage(kNewWindows, ui::kOkOnly, MsgResult::Ok);
-      m.click(2);  // Remove From List with no row selected: the rule is all that happens
+      m.click(app::Label10Index::kRemoveFromList);  // Remove From List with no row selected: the rule is all
+                                                    // that happens
       EXPECT_EQ(m.present(), c.fires ? 0 : 5);
       EXPECT_EQ(m.settings.GetSetting(kSectionFiles, kKeyExplorer), c.fires ? "" : "5.00.2195.1");
       EXPECT_EQ(m.settings.GetSetting(kSectionContent, kKeyReboot), c.fires ? "" : "1");
@@ -75,12 +76,12 @@ TEST(NewWindowsRule, AFinishedCollectionRecordsTheRunningWindowsAndTheRuleStops)
   m.dialogs.expectMessage(kNewWindows, ui::kOkOnly, MsgResult::Ok);
   testing::expectQuestionsUpToListing(m.dialogs, testing::kSource);
   testing::expectFinished(m.dialogs);
-  m.click(3);
+  m.click(app::Label10Index::kCheckSystemFiles);
   EXPECT_TRUE(m.exists(std::string(kApp) + kOfdataSfc));
   EXPECT_EQ(m.settings.GetSetting(kSectionControl, kKeyWinVersion), "5.00");
 
   // The record now describes this Windows: the next command keeps it.
-  m.click(2);
+  m.click(app::Label10Index::kRemoveFromList);
   EXPECT_TRUE(m.exists(std::string(kApp) + kOfdataSfc));
 }
 
@@ -92,11 +93,11 @@ TEST(CheckSystemFilesClick, NoToBothQuestionsKeepsTheListAndSetsTheButtons) {
   m.form.Label2.Caption = "before";
   m.dialogs.expectMessage(testing::kCompareSaved, ui::kYesNo, MsgResult::No);
   m.dialogs.expectMessage(testing::kCompareOriginal, ui::kYesNo, MsgResult::No);
-  m.click(3);
+  m.click(app::Label10Index::kCheckSystemFiles);
   EXPECT_EQ(m.rows(), std::vector<std::string>{"OLD.DLL\tfrom before"});
   EXPECT_EQ(m.status(), "before");
-  EXPECT_TRUE(m.form.Label10[4].Enabled);
-  EXPECT_FALSE(m.form.Label10[6].Enabled);
+  EXPECT_TRUE(m.form.Label10[app::Label10Index::kRestoreAFile].Enabled);
+  EXPECT_FALSE(m.form.Label10[app::Label10Index::kAbortSearch].Enabled);
 }
 
 TEST(CheckSystemFilesClick, WithoutOfdataTheCollectionStartsAndACancelledOneRecordsNothing) {
@@ -104,9 +105,9 @@ TEST(CheckSystemFilesClick, WithoutOfdataTheCollectionStartsAndACancelledOneReco
   m.form.AbortSearch = true;
   m.dialogs.expectMessage(testing::rebootAdvice(), ui::kYesNo, MsgResult::No);
   m.dialogs.expectMessage(testing::explanation(), ui::kOkCancel, MsgResult::Cancel);
-  m.click(3);
+  m.click(app::Label10Index::kCheckSystemFiles);
   EXPECT_FALSE(m.form.AbortSearch);
-  EXPECT_FALSE(m.form.Label10[6].Enabled);
+  EXPECT_FALSE(m.form.Label10[app::Label10Index::kAbortSearch].Enabled);
   EXPECT_EQ(m.settings.GetSetting(kSectionControl, kKeyWinVersion), "");
 }
 
@@ -133,7 +134,7 @@ TEST(RemoveFromList, AsksForTheSelectedRowsFileAndCountsWhatIsLeft) {
       const std::string name = c.selected == 0 ? "ABC.DLL" : "KERNEL32.DLL";
       m.dialogs.expectMessage("Remove " + name + " for this list?", ui::kYesNo, c.answer);
     }
-    m.click(2);
+    m.click(app::Label10Index::kRemoveFromList);
     EXPECT_EQ(m.rows(), c.left);
     EXPECT_EQ(m.status(), c.status);
   }
@@ -168,7 +169,7 @@ TEST(VersionCheckerHelp, OpensTheVersionTopicUnlessMapi32OrBeforeIsPending) {
     std::string anchor = "not asked";
     m.dialogs.onMessage = [&](std::string_view) { anchor = app::PendingHelpAnchor(m.form); };
     m.dialogs.expectMessage(browser + " cannot be found.", ui::kOkOnly | ui::kExclamation, MsgResult::Ok);
-    m.click(5);
+    m.click(app::Label10Index::kHelp);
     EXPECT_EQ(anchor, c.anchor);
     EXPECT_FALSE(m.form.HelpVersion);
   }

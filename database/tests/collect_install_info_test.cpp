@@ -88,8 +88,8 @@ TEST(CollectInstallInfo, WritesOneRecordPerQualifyingEntryInListingOrder) {
   EXPECT_FALSE(m.exists(kTmp));
   EXPECT_TRUE(m.cabsFiles().empty());
   EXPECT_EQ(m.status(), "Finished");
-  EXPECT_TRUE(m.form.Label4[1].Enabled);
-  EXPECT_FALSE(m.form.Label10[6].Enabled);
+  EXPECT_TRUE(m.form.Label4[app::Label4Index::kScanFiles].Enabled);
+  EXPECT_FALSE(m.form.Label10[app::Label10Index::kAbortSearch].Enabled);
   EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Default);
   EXPECT_EQ(m.settings.GetSetting("Control", "SourcePath"), kSource);
   EXPECT_EQ(m.settings.GetSetting("Content", "Reboot"), "");
@@ -249,7 +249,7 @@ TEST(CollectInstallInfo, RestartingAtTheAdviceMarksItAndEndsTheProgram) {
   EXPECT_EQ(m.settings.GetSetting("Content", "Reboot"), "1");
   EXPECT_FALSE(m.form.Visible);
   EXPECT_TRUE(m.sys.ProgramEndRequested);
-  EXPECT_FALSE(m.form.Label10[6].Enabled);
+  EXPECT_FALSE(m.form.Label10[app::Label10Index::kAbortSearch].Enabled);
   EXPECT_FALSE(m.exists(kTmp));
 }
 

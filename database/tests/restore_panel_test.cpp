@@ -47,11 +47,11 @@ TEST(RestorePanel, OpensTallWithLastSaveButtonFollowingTheCabinetAndCancelCloses
     if (cabinet) m.writeCabinet(std::string(kApp) + "\\Lodata.cab", {{"A.DLL", "a"}});
     RestoreFile(m.form);
     EXPECT_EQ(m.form.Height.get(), app::kTallHeight);
-    EXPECT_FALSE(m.form.Label10[4].Enabled);
-    EXPECT_EQ(m.form.Command2[2].Enabled.get(), cabinet);
+    EXPECT_FALSE(m.form.Label10[app::Label10Index::kRestoreAFile].Enabled);
+    EXPECT_EQ(m.form.Command2[app::Command2Index::kRestoreUsingLastSaveFile].Enabled.get(), cabinet);
     click(m, 0);
     EXPECT_EQ(m.form.Height.get(), app::kNormalHeight);
-    EXPECT_TRUE(m.form.Label10[4].Enabled);
+    EXPECT_TRUE(m.form.Label10[app::Label10Index::kRestoreAFile].Enabled);
   }
 }
 
@@ -236,7 +236,7 @@ TEST(RestoreFromWindowsFiles, MissingFilesAndToolsAreReportedAndNothingIsReplace
 TEST(RestoreFromWindowsFiles, WithLogActionsClearedNoLineIsWritten) {
   RestoreMachine m;
   m.writeCompressed("A.DL_", "a", 'L');
-  m.form.Check1[0].Value = 0;
+  m.form.Check1[app::Check1Index::kLogActions].Value = 0;
   m.selectRow("A.DLL");
   m.dialogs.expectMessage(replaceWithOriginal("A.DLL"), ui::kYesNo, MsgResult::Yes);
   click(m, 1);
@@ -260,7 +260,7 @@ TEST(RestoreFromWindowsFiles, ALeftoverIsNeverInstalledWhenExpandFails) {
       "Expand.exe ended with exit code 1 and did not make " + m.temp("KERNEL32.DLL") + ".", ui::kOkOnly,
       MsgResult::Ok, "ERROR");
   RestorePanel panel(m.form);
-  panel.Command2_Click(1);
+  panel.Command2_Click(app::Command2Index::kRestoreUsingWindowsFile);
   EXPECT_EQ(panel.outcome(), RestorePanel::Outcome::NothingReplaced);
   EXPECT_EQ(m.read(m.system("KERNEL32.DLL")), "current kernel32");
   EXPECT_FALSE(m.exists(m.temp("KERNEL32.DLL")));
@@ -281,7 +281,8 @@ TEST(RestoreFromWindowsFiles, AnExpandThatCannotStartIsToldWithTheSystemsDescrip
   m.dialogs.expectMessage(replaceWithOriginal("KERNEL32.DLL"), ui::kYesNo, MsgResult::Yes);
   std::string shown;
   m.dialogs.onMessage = [&](std::string_view prompt) { shown = prompt; };
-  m.dialogs.expectMessage(ErrorDescription(platform::kErrorBadFormat), ui::kOkOnly, MsgResult::Ok, "ERROR");
+  m.dialogs.expectMessage(platform::winErrorMessage(platform::kErrorBadFormat), ui::kOkOnly, MsgResult::Ok,
+                          "ERROR");
   click(m, 1);
   EXPECT_EQ(shown, "An attempt was made to load a program with an incorrect format.");
   EXPECT_EQ(m.read(m.system("KERNEL32.DLL")), "current kernel32");
@@ -300,7 +301,7 @@ TEST(RestoreFromWindowsFiles, AReadOnlySystemFileIsReplacedAndKeepsItsAttribute)
     SCOPED_TRACE(round);
     m.dialogs.expectMessage(replaceWithOriginal("KERNEL32.DLL"), ui::kYesNo, MsgResult::Yes);
     RestorePanel panel(m.form);
-    panel.Command2_Click(1);
+    panel.Command2_Click(app::Command2Index::kRestoreUsingWindowsFile);
     EXPECT_EQ(panel.outcome(), RestorePanel::Outcome::Replaced);
     EXPECT_EQ(m.read(m.system("KERNEL32.DLL")), "original kernel32");
     EXPECT_TRUE(m.readOnly(m.system("KERNEL32.DLL")));

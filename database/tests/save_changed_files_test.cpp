@@ -115,7 +115,8 @@ TEST(SaveChangedFiles, TheFirstSavePacksTheListedFilesAndWritesLodataInItsTwoPar
     if (m.status() == "Saving information about changed files. Please Wait!" && m.form.Player.Playing)
       clipPlayed = true;
     if (m.status() == "Compressing files" && m.form.Image1[0].Visible && m.form.Timer1.Enabled &&
-        !m.form.Player.Visible && !m.form.Label10[1].Enabled && !m.form.Label10[3].Enabled)
+        !m.form.Player.Visible && !m.form.Label10[app::Label10Index::kSaveTheseFiles].Enabled &&
+        !m.form.Label10[app::Label10Index::kCheckSystemFiles].Enabled)
       picturesTurned = true;
   };
   m.expectStart(3);
@@ -133,11 +134,11 @@ TEST(SaveChangedFiles, TheFirstSavePacksTheListedFilesAndWritesLodataInItsTwoPar
   EXPECT_EQ(m.form.List5[0].ListCount(), 0);
   EXPECT_FALSE(m.form.Timer1.Enabled);
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(m.form.Image1[i].Visible) << i;
-  EXPECT_TRUE(m.form.Label10[3].Enabled);
-  EXPECT_TRUE(m.form.Label10[4].Enabled);
-  EXPECT_FALSE(m.form.Label10[1].Enabled);
-  EXPECT_FALSE(m.form.Label10[2].Enabled);
-  EXPECT_TRUE(m.form.Command2[2].Enabled);
+  EXPECT_TRUE(m.form.Label10[app::Label10Index::kCheckSystemFiles].Enabled);
+  EXPECT_TRUE(m.form.Label10[app::Label10Index::kRestoreAFile].Enabled);
+  EXPECT_FALSE(m.form.Label10[app::Label10Index::kSaveTheseFiles].Enabled);
+  EXPECT_FALSE(m.form.Label10[app::Label10Index::kRemoveFromList].Enabled);
+  EXPECT_TRUE(m.form.Command2[app::Command2Index::kRestoreUsingLastSaveFile].Enabled);
   EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Default);
   EXPECT_FALSE(m.sys.FolderExists(std::string(kApp) + "\\Temp"));
   EXPECT_FALSE(m.exists(std::string(kApp) + "\\~of636.tmp"));
@@ -165,7 +166,7 @@ TEST(SaveChangedFiles, ALaterSaveToAnotherFolderAsksWhereTheCabinetGoesAndAsksFo
     EXPECT_EQ(files.count("NOTEPAD.EXE"), 1u);
     EXPECT_EQ(files.count("OLD.DLL"), 0u);
     EXPECT_EQ(m.read(kLodata), m.expectedLodata());
-    EXPECT_EQ(m.form.Command2[2].Enabled.get(), moved);
+    EXPECT_EQ(m.form.Command2[app::Command2Index::kRestoreUsingLastSaveFile].Enabled.get(), moved);
   }
 }
 
@@ -178,7 +179,7 @@ TEST(SaveChangedFiles, AFailedCabinetKeepsTheLastSaveAsItWas) {
   std::filesystem::remove(m.machine.host(std::string(kApp) + "\\Cabarc.exe"));
   m.machine.writeFile(std::string(kApp) + "\\Cabarc.exe", "not a program");
   m.expectStart(3);
-  m.dialogs.expectMessage("Unable to save files\r\n" + ErrorDescription(platform::kErrorBadFormat),
+  m.dialogs.expectMessage("Unable to save files\r\n" + platform::winErrorMessage(platform::kErrorBadFormat),
                           ui::kOkOnly, MsgResult::Ok);
   SaveChangedFiles(m.form);
 
@@ -186,9 +187,9 @@ TEST(SaveChangedFiles, AFailedCabinetKeepsTheLastSaveAsItWas) {
   EXPECT_EQ(m.read(kLodata), "OLD.DLL,1.0.0.0,1/1/2000\r\n");
   EXPECT_EQ(m.status(), "Unable to save files");
   EXPECT_EQ(m.form.List5[0].ListCount(), 3);
-  EXPECT_TRUE(m.form.Command2[2].Enabled);
-  EXPECT_TRUE(m.form.Label10[3].Enabled);
-  EXPECT_TRUE(m.form.Label10[4].Enabled);
+  EXPECT_TRUE(m.form.Command2[app::Command2Index::kRestoreUsingLastSaveFile].Enabled);
+  EXPECT_TRUE(m.form.Label10[app::Label10Index::kCheckSystemFiles].Enabled);
+  EXPECT_TRUE(m.form.Label10[app::Label10Index::kRestoreAFile].Enabled);
   EXPECT_FALSE(m.form.Timer1.Enabled);
   EXPECT_FALSE(m.sys.FolderExists(std::string(kApp) + "\\Temp"));
   EXPECT_FALSE(m.exists(std::string(kApp) + "\\~lodata.tmp"));
@@ -215,7 +216,7 @@ TEST(SaveChangedFiles, TooLittleSpaceOrNoCabarcSavesNothing) {
     EXPECT_FALSE(m.exists(kAppCabinet));
     EXPECT_FALSE(m.exists(kLodata));
     EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Default);
-    EXPECT_TRUE(m.form.Label10[3].Enabled);
+    EXPECT_TRUE(m.form.Label10[app::Label10Index::kCheckSystemFiles].Enabled);
   }
 }
 
@@ -251,7 +252,7 @@ TEST(SaveChangedFiles, LargeFilesSavedComeBackWholeThroughTheRestore) {
     m.form.List5[0].ListIndex = m.form.List5[0].AddItem(name);
     m.dialogs.expectMessage("Replace C:\\WINNT\\SYSTEM32\\" + name + " with the last saved file?", ui::kYesNo,
                             MsgResult::Yes);
-    m.form.Command2[2].Click();
+    m.form.Command2[app::Command2Index::kRestoreUsingLastSaveFile].Click();
     EXPECT_EQ(m.status(), "Reboot to finish updating " + name);
   }
   m.restart();

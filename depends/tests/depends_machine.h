@@ -94,7 +94,7 @@ struct DependsMachine : testkit::WindowMachine<> {
   }
   void findFile(const std::string& path) {
     dialogs.expectOpenFile(path);
-    click(kFindFileToView);
+    click(app::Command6Index::kFindFileToView);
   }
   std::vector<std::string> rows(int index) const { return form.List6[index].Items(); }
   std::vector<bool> enabled() const {

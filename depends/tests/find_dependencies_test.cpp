@@ -60,15 +60,15 @@ TEST(FindFileToView, FilesWithoutImportsOrWithoutPeSignature) {
   EXPECT_EQ(rows[5], "No Dependencies found");
   // The subject's own row names a DLL but selects nothing.
   m.pick(0, rows[1]);
-  EXPECT_FALSE(m.form.Command6[kDllInfo].Enabled);
-  EXPECT_FALSE(m.form.Command6[kImportsExports].Enabled);
+  EXPECT_FALSE(m.form.Command6[app::Command6Index::kDllInfo].Enabled);
+  EXPECT_FALSE(m.form.Command6[app::Command6Index::kImportsExports].Enabled);
 }
 
 TEST(FindFileToView, CancelKeepsTheListing) {
   DependsMachine m;
   m.findFile(kTool);
   m.dialogs.expectOpenFile(std::nullopt);
-  m.click(kFindFileToView);
+  m.click(app::Command6Index::kFindFileToView);
   EXPECT_EQ(m.rows(0), toolRows());
   // The sub-dependency list got its title again, as the click does before asking.
   EXPECT_EQ(m.rows(2).back(), "List of sub Dependencies");
@@ -95,7 +95,7 @@ TEST(FindFileInTree, SearchesTheCommonFilesAndTheHomeFolderAndSaysWhenCommonFile
   m.dialogs.expectOpenFile(kTool);
   m.dialogs.expectMessage(kNoCommonFiles, ui::kExclamation, MsgResult::Ok, "ERROR");
   m.dialogs.expectMessage(kNoCommonFiles, ui::kExclamation, MsgResult::Ok, "ERROR");
-  m.click(kFindFileToView);
+  m.click(app::Command6Index::kFindFileToView);
   rows = m.rows(0);
   EXPECT_EQ(rows[12], "    MISSING.DLL");
   EXPECT_EQ(rows[13], "       shared.dll  File Not Found in Path");
@@ -107,27 +107,27 @@ TEST(ListClicks, ModuleRowsEnableInfoAndCallsAndSubDependencyRowsInfoAndShow) {
   m.pick(0, "    KERNEL32.DLL");
   EXPECT_EQ(m.form.SelectedDll, "KERNEL32.DLL");
   EXPECT_EQ(m.form.ListBox, 2);
-  EXPECT_TRUE(m.form.Command6[kDllInfo].Enabled);
-  EXPECT_TRUE(m.form.Command6[kImportsExports].Enabled);
-  EXPECT_FALSE(m.form.Command6[kShowSubDependencies].Enabled);
+  EXPECT_TRUE(m.form.Command6[app::Command6Index::kDllInfo].Enabled);
+  EXPECT_TRUE(m.form.Command6[app::Command6Index::kImportsExports].Enabled);
+  EXPECT_FALSE(m.form.Command6[app::Command6Index::kShowSubDependencies].Enabled);
 
   m.pick(2, "gdi32.dll");
   EXPECT_EQ(m.form.List6[0].ListIndex.get(), -1);
   EXPECT_EQ(m.form.SelectedDll, "gdi32.dll");
   EXPECT_EQ(m.form.ListBox, 0);
-  EXPECT_TRUE(m.form.Command6[kShowSubDependencies].Enabled);
-  EXPECT_TRUE(m.form.Command6[kDllInfo].Enabled);
-  EXPECT_FALSE(m.form.Command6[kImportsExports].Enabled);
+  EXPECT_TRUE(m.form.Command6[app::Command6Index::kShowSubDependencies].Enabled);
+  EXPECT_TRUE(m.form.Command6[app::Command6Index::kDllInfo].Enabled);
+  EXPECT_FALSE(m.form.Command6[app::Command6Index::kImportsExports].Enabled);
 
   for (const char* row :
        {"  Image has the following dependencies:", "    MISSING.DLL  File Not Found in Path"}) {
     SCOPED_TRACE(row);
     m.pick(0, row);
-    EXPECT_FALSE(m.form.Command6[kDllInfo].Enabled);
-    EXPECT_FALSE(m.form.Command6[kImportsExports].Enabled);
+    EXPECT_FALSE(m.form.Command6[app::Command6Index::kDllInfo].Enabled);
+    EXPECT_FALSE(m.form.Command6[app::Command6Index::kImportsExports].Enabled);
   }
   m.pick(2, "List of sub Dependencies");
-  EXPECT_FALSE(m.form.Command6[kShowSubDependencies].Enabled);
+  EXPECT_FALSE(m.form.Command6[app::Command6Index::kShowSubDependencies].Enabled);
 }
 
 TEST(ShowSubDependencies, MakesTheDllTheSubjectAndKeepsTheListsAcrossTheTwoTabs) {
@@ -135,12 +135,12 @@ TEST(ShowSubDependencies, MakesTheDllTheSubjectAndKeepsTheListsAcrossTheTwoTabs)
   m.enterTab(app::kTabDependencies);
   m.findFile(kTool);
   m.pick(2, "gdi32.dll");
-  m.click(kShowSubDependencies);
+  m.click(app::Command6Index::kShowSubDependencies);
   EXPECT_TRUE(m.form.IsNewDll);
   EXPECT_EQ(m.form.NewDll, "gdi32.dll");
   EXPECT_EQ(m.form.SelectedDll, "gdi32.dll");
   EXPECT_TRUE(m.form.DoNotChange);
-  EXPECT_FALSE(m.form.Command6[kShowSubDependencies].Enabled);
+  EXPECT_FALSE(m.form.Command6[app::Command6Index::kShowSubDependencies].Enabled);
   const auto rows = m.rows(0);
   ASSERT_GE(rows.size(), 10u);
   EXPECT_EQ(rows[1], "Dependencies of C:\\WINNT\\SYSTEM32\\GDI32.DLL");
@@ -160,26 +160,26 @@ TEST(ShowSubDependencies, MakesTheDllTheSubjectAndKeepsTheListsAcrossTheTwoTabs)
 TEST(DllInfo, HeaderWithTheCrcVerdictForSystemFilesOnly) {
   DependsMachine m;
   crc::CrcTab crcTab(m.form);
-  m.form.Label8_Click(1);  // save the system folder's CRCs
+  m.form.Label8_Click(app::Label8Index::kCheckSystemFiles);  // save the system folder's CRCs
   ASSERT_EQ(m.form.Label9.Caption.get(), "Finished saving CRCs");
   m.writeImage(std::string(kCommon) + "\\HELPER.dll", pe::ImageSpec{});
   m.findFile(kTool);
 
   m.pick(0, "    USER32.DLL");
-  m.click(kDllInfo);
+  m.click(app::Command6Index::kDllInfo);
   EXPECT_EQ(m.form.Label29.Caption.get().rfind("C:\\WINNT\\system32\\USER32.dll:   Version:", 0), 0u);
   EXPECT_TRUE(m.form.Label29.Caption.get().ends_with("   CRC OK")) << m.form.Label29.Caption.get();
 
   // Outside the system folder: the header alone.
   m.form.SelectedDll = "helper.dll";
-  m.click(kDllInfo);
+  m.click(app::Command6Index::kDllInfo);
   EXPECT_EQ(m.form.Label29.Caption.get().rfind(std::string(kCommon) + "\\HELPER.dll:   Version:", 0), 0u);
   EXPECT_EQ(m.form.Label29.Caption.get().find("CRC"), std::string::npos);
 
   // Only the Windows and Common Files trees are searched: tool.exe's folder is not.
   m.form.SelectedDll = "tool.exe";
   m.dialogs.expectMessage(kFileNotFoundInPath, ui::kOkOnly, MsgResult::Ok);
-  m.click(kDllInfo);
+  m.click(app::Command6Index::kDllInfo);
   EXPECT_EQ(m.form.Label29.Caption.get(), "");
 }
 

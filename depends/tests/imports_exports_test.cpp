@@ -21,7 +21,7 @@ struct CallsMachine : DependsMachine {
   }
   void showCalls(std::string_view row) {
     pick(0, row);
-    click(kImportsExports);
+    click(app::Command6Index::kImportsExports);
   }
 };
 
@@ -35,11 +35,11 @@ TEST(ImportsExports, AFirstLevelModuleIsCalledByTheChosenFile) {
             (std::vector<std::string>{"Available Exports of kernel32.dll", "", "     GetProcAddress",
                                       "     LoadLibraryA", "     [NONAME]"}));
   EXPECT_TRUE(m.form.DoNotChange);
-  EXPECT_TRUE(m.form.Command6[kGoBack].Visible);
+  EXPECT_TRUE(m.form.Command6[app::Command6Index::kGoBack].Visible);
   EXPECT_FALSE(m.form.Label30.Visible);
   EXPECT_TRUE(m.form.List6[1].Visible);
   EXPECT_TRUE(m.form.List6[3].Visible);
-  EXPECT_TRUE(m.form.Command6[kVerifyCalls].Enabled);
+  EXPECT_TRUE(m.form.Command6[app::Command6Index::kVerifyCalls].Enabled);
   // The dependency lists came along.
   EXPECT_EQ(m.rows(0), testing::toolRows());
   for (const char* dump : {"C:\\WINNT\\Temp\\Dump1.tmp", "C:\\WINNT\\Temp\\Dump2.tmp"})
@@ -47,7 +47,7 @@ TEST(ImportsExports, AFirstLevelModuleIsCalledByTheChosenFile) {
 
   // The import by ordinal is no named export.
   m.dialogs.expectMessage("the Call      7 was not found as an export.", ui::kOkOnly, MsgResult::Ok);
-  m.click(kVerifyCalls);
+  m.click(app::Command6Index::kVerifyCalls);
 
   m.pick(1, "     LoadLibraryA");
   EXPECT_EQ(m.form.List6[3].ListIndex.get(), 3);
@@ -57,7 +57,7 @@ TEST(ImportsExports, AFirstLevelModuleIsCalledByTheChosenFile) {
       ui::kExclamation, MsgResult::Ok);
   m.pick(1, "     7");
 
-  m.click(kGoBack);
+  m.click(app::Command6Index::kGoBack);
   EXPECT_EQ(m.form.SSTab1.Tab.get(), app::kTabDependencies);
   EXPECT_EQ(m.rows(0), testing::toolRows());
   EXPECT_FALSE(m.form.List6[1].Visible);
@@ -69,29 +69,29 @@ TEST(ImportsExports, ASecondLevelRowIsCalledByTheModuleItIsListedUnder) {
   EXPECT_EQ(m.rows(1), (std::vector<std::string>{"Calls by user32.dll to gdi32.dll", "", "     Anything"}));
   EXPECT_EQ(m.rows(3), (std::vector<std::string>{"Available Exports of gdi32.dll", ""}));
   m.dialogs.expectMessage("the Call      Anything was not found as an export.", ui::kOkOnly, MsgResult::Ok);
-  m.click(kVerifyCalls);
+  m.click(app::Command6Index::kVerifyCalls);
 
-  m.click(kGoBack);
+  m.click(app::Command6Index::kGoBack);
   m.showCalls("       ntdll.dll");
   EXPECT_EQ(m.rows(1),
             (std::vector<std::string>{"Calls by kernel32.dll to ntdll.dll", "", "     RtlAllocateHeap"}));
   m.dialogs.expectMessage("All Calls Found", ui::kOkOnly, MsgResult::Ok);
-  m.click(kVerifyCalls);
+  m.click(app::Command6Index::kVerifyCalls);
 }
 
 TEST(ImportsExports, AModuleNoRootHoldsHasNoExportsAndEveryCallIsMissing) {
   CallsMachine m;
   m.pick(0, "    MISSING.DLL  File Not Found in Path");
-  EXPECT_FALSE(m.form.Command6[kImportsExports].Enabled);
+  EXPECT_FALSE(m.form.Command6[app::Command6Index::kImportsExports].Enabled);
   // A first-level row, standing for the module no root holds; its section is the last of the
   // importer's dump, so the reading ends at the summary.
   m.pick(0, "    USER32.DLL");
   m.form.SelectedDll = "MISSING.DLL";
-  m.click(kImportsExports);
+  m.click(app::Command6Index::kImportsExports);
   EXPECT_EQ(m.rows(3), (std::vector<std::string>{"   No Exports found"}));
   EXPECT_EQ(m.rows(1), (std::vector<std::string>{"Calls by tool.exe to missing.dll", "", "     Anything"}));
   m.dialogs.expectMessage("the Call      Anything was not found as an export.", ui::kOkOnly, MsgResult::Ok);
-  m.click(kVerifyCalls);
+  m.click(app::Command6Index::kVerifyCalls);
 }
 
 TEST(ImportsExports, TheImporterIsLookedUpByNameSoTheWindowsTreeComesFirst) {
@@ -108,17 +108,17 @@ TEST(Tasks, ListsTheProcessesAndRefreshes) {
   CallsMachine m;
   m.machine.addProcess("C:\\WINNT\\Explorer.exe", {"C:\\WINNT\\system32\\KERNEL32.dll"});
   m.enterTab(app::kTabImportsExports);
-  m.click(kTasks);
+  m.click(app::Command6Index::kTasks);
   EXPECT_EQ(m.rows(3),
             (std::vector<std::string>{"c:\\winnt\\explorer.exe", "    c:\\winnt\\system32\\kernel32.dll"}));
   EXPECT_FALSE(m.form.List6[1].Visible);
   EXPECT_TRUE(m.form.List6[3].Visible);
-  EXPECT_EQ(m.form.Command6[kTasks].Caption.get(), "Refresh");
-  EXPECT_FALSE(m.form.Command6[kVerifyCalls].Enabled);
-  EXPECT_TRUE(m.form.Command6[kTasks].Enabled);
+  EXPECT_EQ(m.form.Command6[app::Command6Index::kTasks].Caption.get(), "Refresh");
+  EXPECT_FALSE(m.form.Command6[app::Command6Index::kVerifyCalls].Enabled);
+  EXPECT_TRUE(m.form.Command6[app::Command6Index::kTasks].Enabled);
 
   m.machine.addProcess("C:\\Apps\\tool.exe", {});
-  m.click(kTasks);
+  m.click(app::Command6Index::kTasks);
   EXPECT_EQ(m.rows(3).size(), 3u);
   EXPECT_EQ(m.rows(3).back(), "c:\\apps\\tool.exe");
 }
@@ -128,12 +128,12 @@ TEST(RestoreAFile, HandsTheNameToTheVersionCheckerTab) {
   const std::string prompt =
       "Enter the file name that you wish to install to the c:\\winnt\\system32 folder.";
   m.dialogs.expectInput(prompt, std::string(""));
-  m.click(kRestoreAFile);
+  m.click(app::Command6Index::kRestoreAFile);
   EXPECT_EQ(m.form.SSTab1.Tab.get(), app::kTabDependencies);
 
   m.form.List5[0].AddItem("OLD.DLL");
   m.dialogs.expectInput(prompt, std::string("KERNEL32.DLL"));
-  m.click(kRestoreAFile);
+  m.click(app::Command6Index::kRestoreAFile);
   EXPECT_EQ(m.form.SSTab1.Tab.get(), app::kTabVersionChecker);
   EXPECT_EQ(m.form.List5[0].Items(), std::vector<std::string>{"KERNEL32.DLL"});
   EXPECT_EQ(m.form.List5[0].ListIndex.get(), 0);

@@ -67,25 +67,25 @@ TEST(TabsPicture, CrcDependenciesAndImportsExportsAfterTheirWork) {
   PictureMachine m;
   m.enterTab(app::kTabCrc);
   m.form.Check3.Value = 1;
-  m.form.Label8_Click(1);
+  m.form.Label8_Click(app::Label8Index::kCheckSystemFiles);
   m.expectPageWhole(app::kTabCrc);
   m.picture("crc-tab-2.png");
 
   m.enterTab(app::kTabDependencies);
   m.findFile(testing::kTool);
   m.pick(0, "    USER32.DLL");
-  m.click(kDllInfo);
+  m.click(app::Command6Index::kDllInfo);
   m.pick(0, "    KERNEL32.DLL");
   m.expectPageWhole(app::kTabDependencies);
   m.picture("deps-tab-7.png");
 
-  m.click(kImportsExports);
+  m.click(app::Command6Index::kImportsExports);
   m.expectPageWhole(app::kTabImportsExports);
   m.picture("deps-tab-8.png");
 
   m.writeDll("USER32.dll", {testing::importsOf("GDI32.dll", {"Changed"})});
   m.enterTab(app::kTabCrc);
-  m.form.Label8_Click(1);
+  m.form.Label8_Click(app::Label8Index::kCheckSystemFiles);
   ASSERT_EQ(m.form.SSTab1.Tab.get(), app::kTabVersionChecker);
   m.expectPageWhole(app::kTabVersionChecker);
   m.picture("crc-tab-5.png");

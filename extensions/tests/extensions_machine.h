@@ -54,7 +54,7 @@ struct ExtensionsMachine : testkit::WindowMachine<> {
     return lines;
   }
 
-  void load() { form.Label20[0].Click(); }
+  void load() { form.Label20[app::Label20Index::kLoadExtensions].Click(); }
   // Load Extensions, then a click on the extension's row.
   void select(const std::string& ext) {
     if (form.List2.ListCount() == 0) load();

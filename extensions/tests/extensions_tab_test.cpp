@@ -50,11 +50,11 @@ TEST(ExtensionBrowser, ASelectionShowsTheFourValuesAndEnablesTheKeyButtons) {
                                       "Icon: %SystemRoot%\\system32\\shell32.dll,-152",
                                       "Opens with: %SystemRoot%\\system32\\NOTEPAD.EXE %1"}));
   EXPECT_EQ(m.form.ThisMainKey, "txtfile");
-  EXPECT_EQ(m.form.Label20[3].Caption.get(), "Go to .txt");
-  EXPECT_EQ(m.form.Label20[4].Caption.get(), "Go to  txtfile");
-  EXPECT_EQ(m.form.Label20[5].Caption.get(), "Find .txt Files");
-  EXPECT_EQ(m.form.Label20[6].Caption.get(), "Delete .txt");
-  EXPECT_EQ(m.form.Label20[7].Caption.get(), "Delete txtfile");
+  EXPECT_EQ(m.form.Label20[app::Label20Index::kGoToKey].Caption.get(), "Go to .txt");
+  EXPECT_EQ(m.form.Label20[app::Label20Index::kGoToMainKey].Caption.get(), "Go to  txtfile");
+  EXPECT_EQ(m.form.Label20[app::Label20Index::kFindFiles].Caption.get(), "Find .txt Files");
+  EXPECT_EQ(m.form.Label20[app::Label20Index::kDeleteKey].Caption.get(), "Delete .txt");
+  EXPECT_EQ(m.form.Label20[app::Label20Index::kDeleteMainKey].Caption.get(), "Delete txtfile");
   for (int i = 3; i <= 7; ++i) EXPECT_TRUE(m.form.Label20[i].Enabled) << i;
 }
 
@@ -65,16 +65,18 @@ TEST(ExtensionBrowser, NoMainKeyOrALongOneSetsTheMainKeyButtons) {
   m.setDefault(".nul", "");
   m.setDefault(".gone", "missing.type");
   m.select(".doc");
-  EXPECT_EQ(m.form.Label20[4].Caption.get(), "Go to  Vendor.Application.Document");
-  EXPECT_EQ(m.form.Label20[7].Caption.get(), "Delete Vendor.Application.Document");
+  EXPECT_EQ(m.form.Label20[app::Label20Index::kGoToMainKey].Caption.get(),
+            "Go to  Vendor.Application.Document");
+  EXPECT_EQ(m.form.Label20[app::Label20Index::kDeleteMainKey].Caption.get(),
+            "Delete Vendor.Application.Document");
   for (const char* ext : {".nul", ".gone"}) {
     SCOPED_TRACE(ext);
     m.select(ext);
-    EXPECT_FALSE(m.form.Label20[4].Enabled);
-    EXPECT_FALSE(m.form.Label20[7].Enabled);
-    EXPECT_EQ(m.form.Label20[4].Caption.get(), "Go to Main Key");
-    EXPECT_EQ(m.form.Label20[7].Caption.get(), "Delete Main Key");
-    EXPECT_TRUE(m.form.Label20[3].Enabled);
+    EXPECT_FALSE(m.form.Label20[app::Label20Index::kGoToMainKey].Enabled);
+    EXPECT_FALSE(m.form.Label20[app::Label20Index::kDeleteMainKey].Enabled);
+    EXPECT_EQ(m.form.Label20[app::Label20Index::kGoToMainKey].Caption.get(), "Go to Main Key");
+    EXPECT_EQ(m.form.Label20[app::Label20Index::kDeleteMainKey].Caption.get(), "Delete Main Key");
+    EXPECT_TRUE(m.form.Label20[app::Label20Index::kGoToKey].Enabled);
   }
 }
 
@@ -148,33 +150,33 @@ TEST(ExtensionBrowser, DeleteKeyThenASharedMainKeyIsRefusedAndAnUnsharedOneIsDel
   m.select(".htm");
 
   m.dialogs.expectMessage("Delete HKEY_CLASSES_ROOT\\.htm", ui::kYesNo, MsgResult::No);
-  m.form.Label20[6].Click();
+  m.form.Label20[app::Label20Index::kDeleteKey].Click();
   EXPECT_TRUE(m.keyExists(".htm"));
 
   m.dialogs.expectMessage("Delete HKEY_CLASSES_ROOT\\.htm", ui::kYesNo, MsgResult::Yes);
-  m.form.Label20[6].Click();
+  m.form.Label20[app::Label20Index::kDeleteKey].Click();
   EXPECT_FALSE(m.keyExists(".htm"));
   EXPECT_EQ(m.form.List2.Items(), (std::vector<std::string>{".html", ".old"}));
   EXPECT_TRUE(m.form.IndexDeleted);
-  EXPECT_FALSE(m.form.Label20[6].Enabled);
-  EXPECT_FALSE(m.form.Label20[3].Enabled);
+  EXPECT_FALSE(m.form.Label20[app::Label20Index::kDeleteKey].Enabled);
+  EXPECT_FALSE(m.form.Label20[app::Label20Index::kGoToKey].Enabled);
   EXPECT_EQ(m.valueLines()[0], "");
-  EXPECT_TRUE(m.form.Label20[7].Enabled);
+  EXPECT_TRUE(m.form.Label20[app::Label20Index::kDeleteMainKey].Enabled);
 
   m.dialogs.expectMessage("Delete HKEY_CLASSES_ROOT\\htmlfile", ui::kYesNo, MsgResult::Yes)
       .expectMessage("There are other Keys using htmlfile. You cannot delete it.", ui::kOkOnly,
                      MsgResult::Ok);
-  m.form.Label20[7].Click();
+  m.form.Label20[app::Label20Index::kDeleteMainKey].Click();
   EXPECT_TRUE(m.keyExists("htmlfile\\Shell\\Open\\Command"));
-  EXPECT_FALSE(m.form.Label20[7].Enabled);
+  EXPECT_FALSE(m.form.Label20[app::Label20Index::kDeleteMainKey].Enabled);
 
   m.select(".old");
   m.dialogs.expectMessage("Delete HKEY_CLASSES_ROOT\\oldfile", ui::kYesNo, MsgResult::Yes);
-  m.form.Label20[7].Click();
+  m.form.Label20[app::Label20Index::kDeleteMainKey].Click();
   EXPECT_FALSE(m.keyExists("oldfile"));
   EXPECT_TRUE(m.keyExists(".old"));
   EXPECT_EQ(m.valueLines(), (std::vector<std::string>{"Current Key Value: oldfile", "", "", ""}));
-  EXPECT_FALSE(m.form.Label20[4].Enabled);
+  EXPECT_FALSE(m.form.Label20[app::Label20Index::kGoToMainKey].Enabled);
 }
 
 // ---- Go to Key --------------------------------------------------------------------------------
@@ -196,10 +198,10 @@ TEST(GoToKey, AMissingKeyOrAMissingEditorIsReportedAndStartsNothing) {
   m.select(".txt");
   m.sys.DeleteRegTree(".txt", support::kRootClassesRoot);
   m.dialogs.expectMessage("This key is no longer available.", ui::kOkOnly, MsgResult::Ok);
-  m.form.Label20[3].Click();
+  m.form.Label20[app::Label20Index::kGoToKey].Click();
   ASSERT_EQ(m.machine.platform().files().deleteFile("C:\\WINNT\\Regedit.exe"), platform::kErrorSuccess);
   m.dialogs.expectMessage("Unable to locate C:\\WINNT\\Regedit.exe", ui::kOkOnly, MsgResult::Ok);
-  m.form.Label20[4].Click();
+  m.form.Label20[app::Label20Index::kGoToMainKey].Click();
   EXPECT_EQ(m.form.ReghWnd, 0u);
 }
 
@@ -253,7 +255,7 @@ TEST(FindFiles, WalksEveryLocalHardDriveButThoseNotToBeSearched) {
   ASSERT_EQ(m.machine.platform().files().setAttributes("C:\\Two.lst", platform::kAttrHidden),
             platform::kErrorSuccess);
   m.select(".lst");
-  m.form.Label20[5].Click();
+  m.form.Label20[app::Label20Index::kFindFiles].Click();
   EXPECT_EQ(m.form.List1.Items(),
             (std::vector<std::string>{"c:\\Two.lst", "c:\\data\\deep\\er\\One.LST", "d:\\Three.lst"}));
   EXPECT_TRUE(m.form.List1.Visible);
@@ -261,7 +263,7 @@ TEST(FindFiles, WalksEveryLocalHardDriveButThoseNotToBeSearched) {
   EXPECT_FALSE(m.form.Player3.Visible);
 
   m.sys.WriteIniString(std::string(testing::kApp) + "\\Noload.ini", "NoReadDrive", "D:", "1");
-  m.form.Label20[5].Click();
+  m.form.Label20[app::Label20Index::kFindFiles].Click();
   EXPECT_EQ(m.form.List1.Items(), (std::vector<std::string>{"c:\\Two.lst", "c:\\data\\deep\\er\\One.LST"}));
 }
 
@@ -269,12 +271,12 @@ TEST(FindFiles, NothingFoundShowsOneRowAndARunningSearchIsNotStartedTwice) {
   ExtensionsMachine m;
   m.registerType(".zzz", "zzzfile");
   m.select(".zzz");
-  m.form.Label20[5].Click();
+  m.form.Label20[app::Label20Index::kFindFiles].Click();
   EXPECT_EQ(m.form.List1.Items(), (std::vector<std::string>{"No files found"}));
 
   m.form.List1.Clear();
   m.form.StartSearch = true;
-  m.form.Label20[5].Click();
+  m.form.Label20[app::Label20Index::kFindFiles].Click();
   EXPECT_EQ(m.form.List1.ListCount(), 0);
 }
 

@@ -65,8 +65,8 @@ TEST(TabPictures, InflateAFileWithAFileChosenAndTheFolderListsShown) {
   m.showTab(app::kTabInflate);
   m.machine.writeFile("C:\\I386\\NOTEPAD.EX_", cabinet::compressSzdd("notepad", 'E'));
   m.dialogs.expectOpenFile("C:\\I386\\NOTEPAD.EX_");
-  m.form.Label19[1].Click();
-  m.form.Label19[3].Click();
+  m.form.Label19[app::Label19Index::kFileToInflate].Click();
+  m.form.Label19[app::Label19Index::kDestinationFolder].Click();
   ASSERT_TRUE(app::ShowFolder(m.machine.platform().files(), m.form.Dir4, "C:\\WINNT\\system32"));
   m.form.Dir4.Click();
   QCoreApplication::processEvents();
@@ -85,7 +85,7 @@ TEST(TabPictures, ExtensionAssociationWithALongMainKeySelected) {
   m.registerType(".zip", "CompressedFolder");
   m.select(".doc");
   m.machine.writeFile("C:\\Docs\\Report.doc", "x");
-  m.form.Label20[5].Click();
+  m.form.Label20[app::Label20Index::kFindFiles].Click();
   QCoreApplication::processEvents();
   for (int i = 0; i <= 7; ++i) expectWhole(m.binding, m.form.Label20[i]);
   for (int i = 0; i <= 3; ++i) expectWhole(m.binding, m.form.Label5[i]);

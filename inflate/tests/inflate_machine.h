@@ -55,18 +55,18 @@ struct InflateMachine : testkit::WindowMachine<testkit::ExpectingDialogs, Marker
   // File to Inflate with the file chosen in the open-file dialog.
   void chooseFile(const std::string& path) {
     dialogs.expectOpenFile(path);
-    form.Label19[1].Click();
+    form.Label19[app::Label19Index::kFileToInflate].Click();
   }
 
   // Destination Folder, then the folder opened and clicked in the folder list.
   void chooseFolder(const std::string& folder) {
-    form.Label19[3].Click();
+    form.Label19[app::Label19Index::kDestinationFolder].Click();
     ASSERT_TRUE(app::ShowFolder(machine.platform().files(), form.Dir4, folder)) << folder;
     form.Dir4.Change();
     form.Dir4.Click();
   }
 
-  void inflate() { form.Label19[4].Click(); }
+  void inflate() { form.Label19[app::Label19Index::kInflateTheFile].Click(); }
 
   // Read through the machine, which finds a name in any case as Windows does.
   std::string machineRead(const std::string& path) {

@@ -32,8 +32,8 @@ TEST(InflateFile, ChoosingACompressedFileFillsTheLabelsAndTheNewName) {
   EXPECT_TRUE(m.form.Text2.Visible);
   EXPECT_EQ(m.form.Label24[1].Caption.get(), "File to inflate:");
   EXPECT_EQ(m.form.Label24[0].Caption.get(), "New file name:");
-  EXPECT_TRUE(m.form.Label19[3].Enabled);
-  EXPECT_FALSE(m.form.Label19[4].Enabled);
+  EXPECT_TRUE(m.form.Label19[app::Label19Index::kDestinationFolder].Enabled);
+  EXPECT_FALSE(m.form.Label19[app::Label19Index::kInflateTheFile].Enabled);
 }
 
 TEST(InflateFile, AFileWithoutTheUnderscoreOrACancelledDialogChoosesNothing) {
@@ -44,13 +44,13 @@ TEST(InflateFile, AFileWithoutTheUnderscoreOrACancelledDialogChoosesNothing) {
           "A compressed file has an underscore as the last character of the file extension.\r\rExample: "
           "Msnfind.ex_",
           ui::kOkOnly, MsgResult::Ok);
-  m.form.Label19[1].Click();
+  m.form.Label19[app::Label19Index::kFileToInflate].Click();
   EXPECT_EQ(m.result(), "");
-  EXPECT_FALSE(m.form.Label19[3].Enabled);
+  EXPECT_FALSE(m.form.Label19[app::Label19Index::kDestinationFolder].Enabled);
   EXPECT_FALSE(m.form.Text2.Visible);
 
   m.dialogs.expectOpenFile(std::nullopt);
-  m.form.Label19[1].Click();
+  m.form.Label19[app::Label19Index::kFileToInflate].Click();
   EXPECT_EQ(m.result(), "");
 }
 
@@ -61,22 +61,22 @@ TEST(InflateFile, UnknownLettersAskForTheExtensionUntilItHasADot) {
       .expectInput(kAskExtension, "DATAQQX")
       .expectMessage("You did not enter a valid file extension.", ui::kOkOnly, MsgResult::Ok)
       .expectInput(kAskExtension, "DATA.QQX");
-  m.form.Label19[1].Click();
+  m.form.Label19[app::Label19Index::kFileToInflate].Click();
   EXPECT_EQ(m.form.Text2.Text.get(), "Data.qqx");
-  EXPECT_TRUE(m.form.Label19[3].Enabled);
+  EXPECT_TRUE(m.form.Label19[app::Label19Index::kDestinationFolder].Enabled);
 
   // Giving up names nothing.
   m.dialogs.expectOpenFile(path).expectInput(kAskExtension, std::nullopt);
-  m.form.Label19[1].Click();
+  m.form.Label19[app::Label19Index::kFileToInflate].Click();
   EXPECT_EQ(m.result(), "");
-  EXPECT_FALSE(m.form.Label19[3].Enabled);
+  EXPECT_FALSE(m.form.Label19[app::Label19Index::kDestinationFolder].Enabled);
 }
 
 TEST(InflateFile, TheFolderListsSetTheTargetAndCurrentPathAndEditingTheNameUpdatesIt) {
   InflateMachine m;
   m.machine.writeFile("C:\\Program Files\\Accessories Folder\\keep.txt", "x");
   m.chooseFile(m.writeCompressed("NOTEPAD.EX_", "notepad"));
-  m.form.Label19[3].Click();
+  m.form.Label19[app::Label19Index::kDestinationFolder].Click();
   EXPECT_FALSE(m.form.Frame4.Visible);
   EXPECT_TRUE(m.form.Dir4.Visible);
   EXPECT_TRUE(m.form.Drive4.Visible);
@@ -96,11 +96,11 @@ TEST(InflateFile, TheFolderListsSetTheTargetAndCurrentPathAndEditingTheNameUpdat
   EXPECT_EQ(m.form.Dir4.Path.get(), "C:\\Program Files\\Accessories Folder");
   EXPECT_EQ(m.target(), "C:\\Program Files\\Accessories Folder\\Notepad.exe");
   EXPECT_EQ(m.form.Label24[2].Caption.get(), "Install file to:");
-  EXPECT_FALSE(m.form.Label19[4].Enabled);  // only a click enables it
+  EXPECT_FALSE(m.form.Label19[app::Label19Index::kInflateTheFile].Enabled);  // only a click enables it
   EXPECT_EQ(m.settings.GetSetting("Content", "CurrentPath"), "C:\\PROGRA~1\\ACCESS~1");
 
   m.form.Dir4.Click();
-  EXPECT_TRUE(m.form.Label19[4].Enabled);
+  EXPECT_TRUE(m.form.Label19[app::Label19Index::kInflateTheFile].Enabled);
   m.form.Text2.Text = "Notepad2.exe";
   m.form.Text2.Change();
   EXPECT_EQ(m.target(), "C:\\Program Files\\Accessories Folder\\Notepad2.exe");
@@ -125,9 +125,9 @@ TEST(InflateFile, ExpandsASeveralMegabyteFileIntoTheFolderWithTheMarkerSetMeanwh
   EXPECT_EQ(m.form.Label24[1].Caption.get(), "");
   EXPECT_EQ(m.form.Label24[2].Caption.get(), "");
   EXPECT_FALSE(m.exists(kExpandedTemp));
-  EXPECT_TRUE(m.form.Label19[1].Enabled);
-  EXPECT_FALSE(m.form.Label19[3].Enabled);
-  EXPECT_FALSE(m.form.Label19[4].Enabled);
+  EXPECT_TRUE(m.form.Label19[app::Label19Index::kFileToInflate].Enabled);
+  EXPECT_FALSE(m.form.Label19[app::Label19Index::kDestinationFolder].Enabled);
+  EXPECT_FALSE(m.form.Label19[app::Label19Index::kInflateTheFile].Enabled);
   EXPECT_TRUE(m.form.Frame4.Visible);
   EXPECT_FALSE(m.form.Dir4.Visible);
   EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Default);
@@ -167,7 +167,7 @@ TEST(InflateFile, AToolThatMadeNothingInstallsNothingNotEvenAnEarlierRunsLeftove
   EXPECT_FALSE(m.exists("C:\\Target\\Notepad.ex^"));
   EXPECT_FALSE(m.exists(kExpandedTemp));
   EXPECT_EQ(m.target(), "");
-  EXPECT_TRUE(m.form.Label19[1].Enabled);
+  EXPECT_TRUE(m.form.Label19[app::Label19Index::kFileToInflate].Enabled);
   EXPECT_EQ(m.tab.outcome(), InflateTab::Outcome::NotInstalled);
 }
 

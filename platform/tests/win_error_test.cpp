@@ -27,6 +27,8 @@ TEST(WinErrors, MessagesAreTheSystemsAndEmptyForOthers) {
   EXPECT_EQ(winErrorText(kErrorDiskFull), "There is not enough space on the disk.");
   EXPECT_TRUE(winErrorText(kErrorSuccess).empty());
   EXPECT_TRUE(winErrorText(9999).empty());
+  EXPECT_EQ(winErrorMessage(kErrorAccessDenied), "Access is denied.");
+  EXPECT_EQ(winErrorMessage(9999), "Error 9999.");
 }
 
 }  // namespace

@@ -86,7 +86,9 @@ TEST(Form4, RemovingTheLastFileRemovesTheLogonValueAndNoKeepsEverything) {
   ProtectMachine m;
   m.protectFile("a.dll", "a", kDay);
   m.protectFile("b.dll", "b", kDay);
-  m.sys.WriteRegValue(kRunKey, kLogonValue, m.logonData(), support::kRootLocalMachine, support::kTypeString);
+  ASSERT_EQ(m.sys.WriteRegValue(kRunKey, kLogonValue, m.logonData(), support::kRootLocalMachine,
+                                support::kTypeString),
+            platform::kErrorSuccess);
   m.ProtectedFiles_Click();
   m.form4().Command1_Click(1);  // nothing selected: nothing asked
 

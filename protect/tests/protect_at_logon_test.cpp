@@ -34,7 +34,7 @@ TEST(ProtectAtLogon, TheRestartRunsProtectWhichRepairsAChangedFile) {
   // Big enough that a copy cut short would show.
   std::string original(3 * 1024 * 1024 + 17, 'o');
   m.writeFile(m.system("winaspi.dll"), original, testkit::noonOf(2001, 5, 3));
-  m.form.Label4_Click(4);
+  m.form.Label4_Click(app::Label4Index::kProtectedFiles);
   m.dialogs.expectOpenFile(m.system("winaspi.dll"));
   m.form4().Command1_Click(2);
   ASSERT_EQ(m.logonValue(), m.logonData());
@@ -51,7 +51,9 @@ TEST(ProtectAtLogon, TheRestartRunsProtectWhichRepairsAChangedFile) {
 TEST(ProtectAtLogon, AFileInUseIsReplacedByTheRestartAfterTheOneThatStagedIt) {
   LogonMachine m;
   m.protectFile("inuse.dll", "the protected version", testkit::noonOf(2001, 5, 3));
-  m.sys.WriteRegValue(kRunKey, kLogonValue, m.logonData(), support::kRootLocalMachine, support::kTypeString);
+  ASSERT_EQ(m.sys.WriteRegValue(kRunKey, kLogonValue, m.logonData(), support::kRootLocalMachine,
+                                support::kTypeString),
+            platform::kErrorSuccess);
   m.writeFile(m.system("inuse.dll"), "a newer version", testkit::noonOf(2002, 1, 9));
   // A program that keeps running across the restart has the file loaded.
   m.machine.addProcess("C:\\WINNT\\system32\\services.exe", {m.system("inuse.dll")});

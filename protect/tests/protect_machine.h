@@ -52,7 +52,7 @@ struct ProtectMachine : testkit::WindowMachine<> {
 
   std::unique_ptr<ProtectedFilesTab> tab = std::make_unique<ProtectedFilesTab>(form, commandLine_);
   Form4& form4() { return tab->form4(); }
-  void ProtectedFiles_Click() { form.Label4_Click(4); }
+  void ProtectedFiles_Click() { form.Label4_Click(app::Label4Index::kProtectedFiles); }
   // The dialog as the next run of the program shows it.
   void restartProgram() {
     tab.reset();

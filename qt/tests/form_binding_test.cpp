@@ -602,8 +602,8 @@ bool isDarkRed(const QColor& c) { return c.red() > 120 && c.green() < 50 && c.bl
 // leaves the panel or a dialog takes over the window.
 TEST(Form1Binding, HoveredCommandsReadBlackOnLightCyanUntilTheMouseLeavesThePanel) {
   Form1Window w;
-  ui::Label& help = w.form.Label4[3];
-  ui::Label& exit = w.form.Label4[0];
+  ui::Label& help = w.form.Label4[app::Label4Index::kHelp];
+  ui::Label& exit = w.form.Label4[app::Label4Index::kExit];
   QImage calm = w.shown(exit);
   EXPECT_EQ(calm.pixelColor(1, 1), QColor(0, 0, 0));
   EXPECT_GT(pixelsLike(calm, isDarkRed), 10);
@@ -651,7 +651,7 @@ TEST(Form1Binding, TabReachesTheShownCommandsInOrderAndNothingBelowTheWindowsEdg
   QCoreApplication::processEvents();
   auto walk = [&] {
     std::vector<QWidget*> seen;
-    w.widget(f.Label10[3])->setFocus(Qt::TabFocusReason);
+    w.widget(f.Label10[app::Label10Index::kCheckSystemFiles])->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 80; ++i) {
       QWidget* focused = QApplication::focusWidget();
       if (focused == nullptr) break;
@@ -667,22 +667,23 @@ TEST(Form1Binding, TabReachesTheShownCommandsInOrderAndNothingBelowTheWindowsEdg
 
   std::vector<QWidget*> seen = walk();
   EXPECT_FALSE(reached(seen, w.widget(f.Check4)));
-  EXPECT_FALSE(reached(seen, w.widget(f.Command2[1])));
-  EXPECT_FALSE(reached(seen, w.widget(f.Command2[0])));
+  EXPECT_FALSE(reached(seen, w.widget(f.Command2[app::Command2Index::kRestoreUsingWindowsFile])));
+  EXPECT_FALSE(reached(seen, w.widget(f.Command2[app::Command2Index::kCancel])));
   EXPECT_TRUE(reached(seen, w.widget(f.Check2)));
   // The enabled commands, top to bottom; the disabled ones are skipped.
   std::vector<QWidget*> commands;
   for (QWidget* widget : seen)
     if (dynamic_cast<LabelView*>(widget) != nullptr) commands.push_back(widget);
-  EXPECT_EQ(commands,
-            (std::vector<QWidget*>{w.widget(f.Label10[3]), w.widget(f.Label10[5]), w.widget(f.Label10[0])}));
+  EXPECT_EQ(commands, (std::vector<QWidget*>{w.widget(f.Label10[app::Label10Index::kCheckSystemFiles]),
+                                             w.widget(f.Label10[app::Label10Index::kHelp]),
+                                             w.widget(f.Label10[app::Label10Index::kExit])}));
 
   // The tall window shows the restore panel, and Tab reaches it.
   f.Height = app::kTallHeight;
   seen = walk();
   EXPECT_TRUE(reached(seen, w.widget(f.Check4)));
-  EXPECT_TRUE(reached(seen, w.widget(f.Command2[1])));
-  EXPECT_TRUE(reached(seen, w.widget(f.Command2[0])));
+  EXPECT_TRUE(reached(seen, w.widget(f.Command2[app::Command2Index::kRestoreUsingWindowsFile])));
+  EXPECT_TRUE(reached(seen, w.widget(f.Command2[app::Command2Index::kCancel])));
   f.Height = app::kNormalHeight;
   seen = walk();
   EXPECT_FALSE(reached(seen, w.widget(f.Check4)));

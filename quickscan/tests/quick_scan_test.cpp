@@ -206,8 +206,8 @@ TEST(ScanFiles, WithoutTheInstallationRecordSendsTheUserToCheckSystemFiles) {
       "Before NT Corvalis can scan your System files you will need to click on Check System Files so that NT "
       "Corvalis can create a database of information about your Windows installation files.",
       ui::kOkOnly, MsgResult::Ok);
-  m.form.Label4_Click(1);
-  EXPECT_EQ(m.form.SSTab1.Tab.get(), kVersionCheckerTab);
+  m.form.Label4_Click(app::Label4Index::kScanFiles);
+  EXPECT_EQ(m.form.SSTab1.Tab.get(), app::kTabVersionChecker);
   EXPECT_FALSE(m.form.HelpMissingCab);
   EXPECT_FALSE(m.form3.Loaded());
   EXPECT_TRUE(m.form.Visible);
@@ -225,7 +225,7 @@ TEST(ScanFiles, TellsOfAChangedExplorerAndWinsockThenScans) {
           "5.00.2195.2",
           ui::kOkOnly, MsgResult::Ok)
       .expectMessage(testing::kNothingFound, ui::kOkOnly, MsgResult::Ok);
-  m.form.Label4_Click(1);
+  m.form.Label4_Click(app::Label4Index::kScanFiles);
   EXPECT_EQ(m.settings.GetSetting("Files", "Explorer"), "5.00.2195.2");
   EXPECT_EQ(m.settings.GetSetting("Files", "WinSock"), "3.10.0103");
   EXPECT_TRUE(m.form3.Loaded());

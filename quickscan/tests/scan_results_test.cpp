@@ -68,11 +68,11 @@ TEST(ScanResults, SaveToFileThatCannotWriteSaysSoAndClosesAsOk) {
 
 TEST(ScanResults, RestoreFilesHandsTheFileLinesToTheVersionChecker) {
   ResultsMachine m;
-  m.form.Label10[4].Enabled = false;
+  m.form.Label10[app::Label10Index::kRestoreAFile].Enabled = false;
   m.form3.Command3_Click();
   EXPECT_EQ(m.form.List5[0].Items(), (Lines{"a row of the check", "empty.dll", "locked.sys"}));
-  EXPECT_EQ(m.form.SSTab1.Tab.get(), kVersionCheckerTab);
-  EXPECT_TRUE(m.form.Label10[4].Enabled);
+  EXPECT_EQ(m.form.SSTab1.Tab.get(), app::kTabVersionChecker);
+  EXPECT_TRUE(m.form.Label10[app::Label10Index::kRestoreAFile].Enabled);
   EXPECT_TRUE(m.form.Visible);
   EXPECT_FALSE(m.form3.Visible);
   EXPECT_TRUE(m.form3.List1.Items().empty());

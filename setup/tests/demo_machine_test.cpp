@@ -197,7 +197,8 @@ TEST_F(DemoMachine, ThePewalkToolFindsTheImportsOfAProgramInProgramFiles) {
             platform::kErrorSuccess);
   EXPECT_NE(listing.find("viewkit.dll"), std::string::npos) << listing;
   EXPECT_NE(listing.find("comctl32.dll"), std::string::npos) << listing;
-  platform_->files().deleteFile("C:\\Program Files\\Corvalis\\~eds.tmp");
+  // The demo machine is shared by the tests of this file: the listing goes, as it was not there before.
+  EXPECT_EQ(platform_->files().deleteFile("C:\\Program Files\\Corvalis\\~eds.tmp"), platform::kErrorSuccess);
 }
 
 TEST_F(DemoMachine, RegistryHoldsTheValuesTheToolsRead) {

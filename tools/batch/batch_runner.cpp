@@ -31,7 +31,7 @@ class Redirection {
   ~Redirection() {
     if (fd_ >= 0) ::close(fd_);
   }
-  platform::WinError open(platform::FileSystem& files, const std::string& target, bool append) {
+  [[nodiscard]] platform::WinError open(platform::FileSystem& files, const std::string& target, bool append) {
     if (codepage::ansiEqualNoCase(target, "NUL")) {
       fd_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
       return fd_ >= 0 ? platform::kErrorSuccess : platform::kErrorGenFailure;

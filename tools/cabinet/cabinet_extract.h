@@ -36,7 +36,7 @@ struct ExtractionReport {
 
 // False with the reason when the first cabinet cannot be read; a later cabinet of the chain that is
 // missing or damaged only fails the files that need it.
-bool extractCabinet(const std::filesystem::path& cabinet, const CabinetExtraction& how,
-                    ExtractionReport& report, std::string& error);
+[[nodiscard]] bool extractCabinet(const std::filesystem::path& cabinet, const CabinetExtraction& how,
+                                  ExtractionReport& report, std::string& error);
 
 }  // namespace corvalis::cabinet

@@ -13,12 +13,13 @@ struct CabinetMember {
 
 // Writes a new cabinet at dest (replacing what is there only when the whole cabinet is written).
 // Each member keeps its last-write time as the cabinet's local date and time.
-bool writeCabinet(const std::vector<CabinetMember>& members, const std::filesystem::path& dest,
-                  std::string& error);
+[[nodiscard]] bool writeCabinet(const std::vector<CabinetMember>& members, const std::filesystem::path& dest,
+                                std::string& error);
 
 // The form of a Windows 2000/XP installation file: a cabinet holding one file, by default under the
 // source's own name.
-bool writeSingleFileCabinet(const std::filesystem::path& source, const std::filesystem::path& dest,
-                            std::string& error, const std::string& storedName = {});
+[[nodiscard]] bool writeSingleFileCabinet(const std::filesystem::path& source,
+                                          const std::filesystem::path& dest, std::string& error,
+                                          const std::string& storedName = {});
 
 }  // namespace corvalis::cabinet

@@ -22,6 +22,7 @@ std::string expandedNameOf(const std::filesystem::path& source, std::string_view
 // Expands source into dest. The data is checked against the length the header promises, so a file
 // cut short fails too. On failure dest is untouched and error holds the reason.
 // The expanded file keeps the source's last-write time, or the cabinet entry's date.
-bool expandFile(const std::filesystem::path& source, const std::filesystem::path& dest, std::string& error);
+[[nodiscard]] bool expandFile(const std::filesystem::path& source, const std::filesystem::path& dest,
+                              std::string& error);
 
 }  // namespace corvalis::cabinet

@@ -9,10 +9,12 @@
 
 namespace corvalis::cabinet {
 
-bool readHostFile(const std::filesystem::path& path, std::string& data, std::string& error);
-bool writeHostFile(const std::filesystem::path& path, std::string_view data, std::string& error);
+[[nodiscard]] bool readHostFile(const std::filesystem::path& path, std::string& data, std::string& error);
+[[nodiscard]] bool writeHostFile(const std::filesystem::path& path, std::string_view data,
+                                 std::string& error);
 // Copies the bytes of one host file into another (created or truncated).
-bool copyHostFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
+[[nodiscard]] bool copyHostFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                                std::string& error);
 std::optional<std::uint64_t> hostFileSize(const std::filesystem::path& path);
 // The last-write time, and setting it (seconds since the epoch).
 std::optional<std::time_t> hostWriteTime(const std::filesystem::path& path);

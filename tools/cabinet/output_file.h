@@ -15,11 +15,11 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Creates the temporary file; false with the reason when the destination's folder refuses it.
-  bool create(std::string& error);
+  [[nodiscard]] bool create(std::string& error);
   // Where the data is written until commit().
   const std::filesystem::path& temporaryPath() const { return temporary_; }
   // Moves the finished file onto the destination.
-  bool commit(std::string& error);
+  [[nodiscard]] bool commit(std::string& error);
 
  private:
   std::filesystem::path destination_;

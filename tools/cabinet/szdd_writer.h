@@ -14,7 +14,7 @@ std::string compressSzdd(std::string_view data, char missingChar);
 
 // Compresses a host file into dest, remembering the source name's last character. False with the
 // reason when the source cannot be read or dest cannot be written; dest is then left as it was.
-bool writeSzddFile(const std::filesystem::path& source, const std::filesystem::path& dest,
-                   std::string& error);
+[[nodiscard]] bool writeSzddFile(const std::filesystem::path& source, const std::filesystem::path& dest,
+                                 std::string& error);
 
 }  // namespace corvalis::cabinet

@@ -29,14 +29,16 @@ std::string fileBytesOf(std::string_view editorText) {
   return bytes;
 }
 
-platform::WinError loadText(const platform::FileSystem& files, std::string_view path, std::string& text) {
+[[nodiscard]] platform::WinError loadText(const platform::FileSystem& files, std::string_view path,
+                                          std::string& text) {
   std::string bytes;
   const platform::WinError rc = files.readFile(path, bytes);
   if (rc == platform::kErrorSuccess) text = editorTextOf(bytes);
   return rc;
 }
 
-platform::WinError saveText(platform::FileSystem& files, std::string_view path, std::string_view text) {
+[[nodiscard]] platform::WinError saveText(platform::FileSystem& files, std::string_view path,
+                                          std::string_view text) {
   return files.writeFile(path, fileBytesOf(text));
 }
 

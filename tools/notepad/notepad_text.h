@@ -13,7 +13,9 @@ std::string editorTextOf(std::string_view fileBytes);
 std::string fileBytesOf(std::string_view editorText);
 
 // Reads a file of the machine into editor text; error 2 when it does not exist.
-platform::WinError loadText(const platform::FileSystem& files, std::string_view path, std::string& text);
-platform::WinError saveText(platform::FileSystem& files, std::string_view path, std::string_view text);
+[[nodiscard]] platform::WinError loadText(const platform::FileSystem& files, std::string_view path,
+                                          std::string& text);
+[[nodiscard]] platform::WinError saveText(platform::FileSystem& files, std::string_view path,
+                                          std::string_view text);
 
 }  // namespace corvalis::tools

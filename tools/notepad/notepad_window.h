@@ -32,7 +32,7 @@ class NotepadWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  bool saveTo(const std::string& path);
+  [[nodiscard]] bool saveTo(const std::string& path);
   void showTitle();
 
   platform::FileSystem& files_;

@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
   const std::string path = pathArgument(run->commandLineTail());
   const std::string output = corvalis::tools::joinWindowsPath(run->moduleFolder(), "~eds.tmp");
   if (path.empty()) {
-    files.writeFile(output, "");
+    // Emptied so that no earlier list stands for this run; the run fails either way, and its exit
+    // code tells the caller not to read the list.
+    (void)files.writeFile(output, "");
     return run->fail("no file given");
   }
   const std::filesystem::path host = files.hostPathForReading(path);

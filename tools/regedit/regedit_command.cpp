@@ -47,11 +47,11 @@ int Regedit::exportTo(const std::string& file, const std::string& keyName) {
   // Written beside the target and renamed, so that a reader never finds half an export.
   const std::string temporary = path + ".~tmp";
   if (const auto rc = files.writeFile(temporary, *text); rc != platform::kErrorSuccess) {
-    files.deleteFile(temporary);
+    (void)files.deleteFile(temporary);  // the failure is reported; a leftover is replaced next time
     return fail("Cannot write " + path + " (error " + std::to_string(rc) + ").");
   }
   if (const auto rc = files.moveFile(temporary, path, true); rc != platform::kErrorSuccess) {
-    files.deleteFile(temporary);
+    (void)files.deleteFile(temporary);  // the failure is reported; a leftover is replaced next time
     return fail("Cannot write " + path + " (error " + std::to_string(rc) + ").");
   }
   return 0;

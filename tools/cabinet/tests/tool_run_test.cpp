@@ -104,26 +104,26 @@ TEST_P(ExpandRun, ExpandsEveryFormToTheNamedDestination) {
   testing::TempFolder scratch;
   machine_.writeFile(std::string("C:\\I386\\") + GetParam().name, GetParam().make(original_, scratch));
   const std::string dest = temp_ + "\\Cabs\\notepad.exe";
-  files().createDirectory(temp_ + "\\Cabs");
+  ASSERT_EQ(files().createDirectory(temp_ + "\\Cabs"), platform::kErrorSuccess);
   EXPECT_EQ(machine_.run("Expand.exe C:\\I386\\" + std::string(GetParam().name) + " " + dest), 0u);
   EXPECT_EQ(machine_.read(dest), original_);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, ExpandRun,
-    ::testing::Values(SourceForm{"szdd", "NOTEPAD.EX_",
-                                 [](const std::string& o, const testing::TempFolder&) {
-                                   return compressSzdd(o, 'e');
-                                 }},
-                      SourceForm{"cabinet", "NOTEPAD.EX_",
-                                 [](const std::string& o, const testing::TempFolder& scratch) {
-                                   std::string error;
-                                   writeSingleFileCabinet(scratch.write("notepad.exe", o), scratch / "n.cab",
-                                                          error);
-                                   return testing::readAll(scratch / "n.cab");
-                                 }},
-                      SourceForm{"uncompressed", "NOTEPAD.EXE",
-                                 [](const std::string& o, const testing::TempFolder&) { return o; }}),
+    ::testing::Values(
+        SourceForm{"szdd", "NOTEPAD.EX_",
+                   [](const std::string& o, const testing::TempFolder&) { return compressSzdd(o, 'e'); }},
+        SourceForm{
+            "cabinet", "NOTEPAD.EX_",
+            [](const std::string& o, const testing::TempFolder& scratch) {
+              std::string error;
+              EXPECT_TRUE(writeSingleFileCabinet(scratch.write("notepad.exe", o), scratch / "n.cab", error))
+                  << error;
+              return testing::readAll(scratch / "n.cab");
+            }},
+        SourceForm{"uncompressed", "NOTEPAD.EXE",
+                   [](const std::string& o, const testing::TempFolder&) { return o; }}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CabinetTools, ExpandIntoAFolderCompletesTheStoredName) {
@@ -160,7 +160,7 @@ class SavedCabinet : public CabinetTools {
     machine_.writeFile(app_ + "\\Temp\\kernel32.dll", testing::sampleData(50000, 1, true));
     machine_.writeFile(app_ + "\\Temp\\Long File Name.ocx", testing::sampleData(7000, 2, false));
     machine_.writeFile(app_ + "\\Temp\\empty.sys", "");
-    files().createDirectory(app_ + "\\Temp\\sub");
+    ASSERT_EQ(files().createDirectory(app_ + "\\Temp\\sub"), platform::kErrorSuccess);
     const auto shortApp = files().shortPathName(app_);
     ASSERT_TRUE(shortApp);
     app83_ = *shortApp;
@@ -193,7 +193,7 @@ TEST_F(SavedCabinet, RestoreExtractsOneFileIntoTheTempFolder) {
 }
 
 TEST_F(SavedCabinet, AllFilesIntoTheCurrentFolderWithoutL) {
-  files().createDirectory("C:\\Out");
+  ASSERT_EQ(files().createDirectory("C:\\Out"), platform::kErrorSuccess);
   EXPECT_EQ(machine_.run("Extract.exe " + cabinet_, "C:\\Out"), 0u);
   for (const auto& name : names_)
     EXPECT_TRUE(machine_.read("C:\\Out\\" + name) == machine_.read(app_ + "\\Temp\\" + name)) << name;
@@ -248,7 +248,7 @@ TEST_P(CabarcRoundTrip, CabextractAndExtractReadBackEveryByte) {
   EXPECT_EQ(out.contents().size(), members.size());
   for (const auto& [name, data] : members) ASSERT_TRUE(testing::readAll(out / name) == data) << name;
 
-  files().createDirectory("C:\\Out");
+  ASSERT_EQ(files().createDirectory("C:\\Out"), platform::kErrorSuccess);
   ASSERT_EQ(machine_.run("Extract.exe /Y /L C:\\Out C:\\Saved.cab"), 0u);
   for (const auto& [name, data] : members) ASSERT_TRUE(machine_.read("C:\\Out\\" + name) == data) << name;
 }
@@ -290,7 +290,7 @@ TEST_F(CabinetTools, HostileNamesStayInTheTargetFolder) {
                                                             {"C:\\x", "3"},
                                                             {"\\abs", "4"},
                                                             {"sub\\deep\\ok.txt", "5"}}));
-  files().createDirectory("C:\\Out");
+  ASSERT_EQ(files().createDirectory("C:\\Out"), platform::kErrorSuccess);
   EXPECT_NE(machine_.run("Extract.exe /Y /L C:\\Out C:\\x.cab"), 0u);  // refusals are failures
   EXPECT_EQ(machine_.read("C:\\Out\\x"), "3");
   EXPECT_EQ(machine_.read("C:\\Out\\abs"), "4");

@@ -40,7 +40,7 @@ class NotepadWindowTest : public ::testing::Test {
   static constexpr const char* kFile = "C:\\Data\\notes.txt";
   std::string read(const char* path) {
     std::string bytes;
-    machine_.platform().files().readFile(path, bytes);
+    (void)machine_.platform().files().readFile(path, bytes);  // a file not written reads as empty
     return bytes;
   }
   void trigger(NotepadWindow& window, const char* action) { window.findChild<QAction*>(action)->trigger(); }
