@@ -21,7 +21,8 @@ void clearInformationLabels(Form1& form) {
   form.Label25.Caption = "";
   form.Label26.Caption = "";
   form.Label27.Caption = "";
-  for (int i : {0, 1, 4, 5}) form.Label28[i].Caption = "";
+  for (int i : {Form1::kSystemDllCount, Form1::k16BitCount, Form1::kDllDescription, Form1::kDllCopyright})
+    form.Label28[i].Caption = "";
 }
 
 void resetCleanSystemFolder(Form1& form) {
