@@ -25,7 +25,7 @@ constexpr const char* kReboot =
 
 struct FoundMachine : CleanMachine<> {
   FoundMachine() {
-    writeSystem("kernel32.dll", imageImporting({}));
+    writeKernel();
     pe::ImageSpec spec;
     spec.dll = true;
     spec.version =
@@ -143,8 +143,8 @@ TEST(RestoreAFile, ListsTheArchiveAndPutsFilesBack) {
 TEST(RestoreAFile, AnEmptyArchiveShowsTwoEmptyLists) {
   CleanMachine<> m;
   m.form.Command5_Click(Form1::kRestoreAFile);
-  EXPECT_TRUE(m.exists("C:\\WINNT\\Bckupdll\\32Bit"));
-  EXPECT_TRUE(m.exists("C:\\WINNT\\Bckupdll\\16Bit"));
+  EXPECT_TRUE(m.sys.FolderExists("C:\\WINNT\\Bckupdll\\32Bit"));
+  EXPECT_TRUE(m.sys.FolderExists("C:\\WINNT\\Bckupdll\\16Bit"));
   EXPECT_EQ(m.form.List4[Form1::kDlls32].ListCount(), 0);
   EXPECT_EQ(m.form.List7[Form1::kDlls16].ListCount(), 0);
   EXPECT_TRUE(m.form.List4[Form1::kDlls32].Visible);

@@ -49,6 +49,12 @@ struct CleanMachine : testkit::WindowMachine<testkit::ExpectingDialogs, Events> 
 
   std::string system(std::string_view name) const { return std::string(kSystem) + "\\" + std::string(name); }
   void writeSystem(std::string_view name, std::string_view bytes) { machine.writeFile(system(name), bytes); }
+  // Kernel32.dll of an older day than the files a test writes: a DLL with exactly its date and time
+  // counts as part of Windows.
+  void writeKernel() {
+    writeSystem("kernel32.dll", imageImporting({}));
+    this->setLastWrite(system("kernel32.dll"), testkit::noonOf(1999, 12, 7));
+  }
   void setIni(const char* section, std::string_view key, std::string_view value) {
     sys.WriteIniString(app::NoloadIniPath(sys), section, key, value);
   }

@@ -59,7 +59,7 @@ void expectWhole(qt::FormBinding& binding, ui::Form& form, QRect area, int tab =
 TEST(CleanPicture, TheTabAfterASearchAndThePropertiesOfAFoundDll) {
   CleanMachine<> m;
   m.form.Label33.Caption = app::CleanSystemFolderIntroText();
-  m.writeSystem("kernel32.dll", imageImporting({}));
+  m.writeKernel();
   pe::ImageSpec spec;
   spec.dll = true;
   spec.version = pe::makeVersionInfo({5, 0, 2195, 6717}, pe::kFileTypeDll, "Old Maker Corporation",

@@ -13,7 +13,7 @@ using testing::imageImporting;
 struct CommandMachine : CleanMachine<> {
   CommandMachine() : CleanMachine<>(true) {
     settings.SaveSetting("Content", "AppPath", sys.ShortPathOf(testing::kApp));
-    writeSystem("kernel32.dll", imageImporting({}));
+    writeKernel();
     writeSystem("used.dll", imageImporting({}));
     writeSystem("lonely.dll", imageImporting({}));
     writeSystem("old16.dll", testing::sixteenBitDll());

@@ -33,7 +33,7 @@ struct HookedEvents : ui::Events {
 // A system folder with one DLL for each claim, and binaries elsewhere on the drive.
 template <class M>
 void writeClaimsMachine(M& m) {
-  m.writeSystem("kernel32.dll", imageImporting({}));
+  m.writeKernel();
   m.writeSystem("user32.dll", imageImporting({}));
   m.writeSystem("foo.dll", imageImporting({"kernel32.dll"}));
   m.writeSystem("bar.dll", imageImporting({}));
@@ -81,13 +81,16 @@ TEST(UnusedDllSearch, EveryClaimTakesItsDllOffAndWhatIsLeftIsListed) {
   EXPECT_EQ(m.dlls32(),
             (std::vector<std::string>{"foo.dll", "hidden.dll", "never.dll", "root.dll", "skipme.dll"}));
   EXPECT_EQ(m.dlls16(), std::vector<std::string>{"old16.dll"});
-  EXPECT_EQ(m.form.Label28[Form1::kSystemDllCount].Caption.get(), " There are 18 System dlls");
+  EXPECT_EQ(m.form.Label28[Form1::kSystemDllCount].Caption.get(), " There are 17 System dlls");
   EXPECT_EQ(m.form.Label27.Caption.get(), "5 32 bit Dlls with no dependencies found");
   EXPECT_EQ(m.form.Label28[Form1::k16BitCount].Caption.get(), "1 16 bit Dlls not verified");
   EXPECT_EQ(m.form.Label25.Caption.get(), "Dependent not found for 6 dlls");
   EXPECT_EQ(m.form.Label26.Caption.get(),
             std::to_string(m.form.BinaryFilesProcessed) + " binary files processed");
-  EXPECT_GT(m.tab.search().PewalkRuns(), 20);
+  // msx.dll of the always-used pass, the 13 candidates left after it, tool.exe and saver.scr, then
+  // app.exe and deep.exe of the walk; never keep.dll ("Noload"), profile.dll (never loaded), skip.exe
+  // (bypassed) or rootapp.exe (in the root).
+  EXPECT_EQ(m.tab.search().PewalkRuns(), 1 + 13 + 2 + 2);
   EXPECT_EQ(m.ini(app::kNoloadSection, "odbccu32.dll"), "1");
   // The completed state.
   EXPECT_TRUE(m.form.List4[Form1::kDlls32].Visible);
@@ -111,11 +114,11 @@ TEST(UnusedDllSearch, OnlyLocalDrivesNotMarkedNotToBeReadAreWalked) {
   description.drives['E'] =
       platform::Drive{'E', platform::DriveKind::CdRom, "CDFS", "drives/E", std::nullopt, "", 0};
   CleanMachine<> m(false, description);
-  m.writeSystem("kernel32.dll", imageImporting({}));
+  m.writeKernel();
   m.writeSystem("dme.dll", imageImporting({}));
   m.writeSystem("cdonly.dll", imageImporting({}));
-  m.machine.writeFile("D:\Apps\d.exe", imageImporting({"dme.dll"}, false));
-  m.machine.writeFile("E:\Setup\e.exe", imageImporting({"cdonly.dll"}, false));
+  m.machine.writeFile("D:\\Apps\\d.exe", imageImporting({"dme.dll"}, false));
+  m.machine.writeFile("E:\\Setup\\e.exe", imageImporting({"cdonly.dll"}, false));
   m.setIni(app::kNoReadDriveSection, "D:", "1");
   m.searchToTheEnd();
   EXPECT_EQ(m.dlls32(), (std::vector<std::string>{"cdonly.dll", "dme.dll"}));
@@ -165,26 +168,25 @@ TEST(UnusedDllSearch, CancelLeavesTheListsHidden) {
 
 TEST(UnusedDllSearch, AFolderThatCannotBeListedIsAskedAbout) {
   CleanMachine<> m;
-  m.writeSystem("kernel32.dll", imageImporting({}));
+  m.writeKernel();
   m.writeSystem("first.dll", imageImporting({}));
   m.writeSystem("second.dll", imageImporting({}));
-  // A folder link that leaves the drive cannot be listed.
-  const auto outside = m.machine.folder() / "outside";
-  std::filesystem::create_directories(outside);
-  std::filesystem::create_directory_symlink(outside, m.machine.host("C:\\Broken"));
-  m.machine.writeFile("C:\\Later\\later.exe", imageImporting({"second.dll"}, false));
+  // A host folder whose name the code page cannot spell shows as "Snow?Folder", a name no listing
+  // takes.
+  std::filesystem::create_directories(m.machine.host("C:\\") / "Snow\u2603Folder");
+  m.machine.writeFile("C:\\Zed\\later.exe", imageImporting({"second.dll"}, false));
   m.machine.writeFile("C:\\Aaa\\a.exe", imageImporting({"first.dll"}, false));
   m.dialogs.expectMessage(
-      "The following folder could not be search, the folder name maybe invalid. C:\\Broken", ui::kOkCancel,
-      ui::MsgResult::Ok, "");
+      "The following folder could not be search, the folder name maybe invalid. C:\\Snow?Folder",
+      ui::kOkCancel, ui::MsgResult::Ok, "");
   m.searchToTheEnd();
   EXPECT_EQ(m.dlls32(), std::vector<std::string>{});
 
   // Cancel abandons the rest of the root's level: the folders after it are not examined, those
   // walked before are.
   m.dialogs.expectMessage(
-      "The following folder could not be search, the folder name maybe invalid. C:\\Broken", ui::kOkCancel,
-      ui::MsgResult::Cancel, "");
+      "The following folder could not be search, the folder name maybe invalid. C:\\Snow?Folder",
+      ui::kOkCancel, ui::MsgResult::Cancel, "");
   m.searchToTheEnd();
   EXPECT_EQ(m.dlls32(), std::vector<std::string>{"second.dll"});
 }
@@ -204,6 +206,7 @@ TEST(UnusedDllSearch, ALargeBinaryIsReadWhole) {
   m.writeSystem("far.dll", imageImporting({}));
   pe::ImageSpec spec;
   spec.fillerSize = 5 * 1024 * 1024;
+  std::filesystem::create_directories(m.machine.host("C:\\Big"));
   spec.imports.push_back({"far.dll", {{"Anything", 0, std::nullopt}}});
   ASSERT_TRUE(pe::writeImage(spec, m.machine.host("C:\\Big\\big.exe")));
   m.searchToTheEnd();
