@@ -167,6 +167,7 @@ void CleanSystemFolderTab::RestoreAFile() {
   setVisible({&dlls32, &dlls16, &form_.Label28[Form1::k32BitHeading], &form_.Label28[Form1::k16BitHeading]},
              true);
   form_.Frame3.Visible = false;
+  form_.Label33.Visible = false;
   form_.Label27.Caption = "Double click on the files you wish to restore";
   form_.Restoring = true;
 }

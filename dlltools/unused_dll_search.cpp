@@ -100,6 +100,7 @@ void UnusedDllSearch::FindUnusedDlls() {
   ui::ListBox& dlls32 = form_.List4[Form1::kDlls32];
   ui::ListBox& dlls16 = form_.List7[Form1::kDlls16];
   form_.Frame3.Visible = false;
+  form_.Label33.Visible = false;
   form_.MousePointerShape = ui::MousePointer::Hourglass;
   for (int tab = 0; tab < form_.SSTab1.Tabs(); ++tab)
     if (tab != app::kTabCleanSystemFolder) form_.SSTab1.SetTabEnabled(tab, false);

@@ -125,7 +125,8 @@ void FFileInfo::createWindow() {
     ui::CheckBox& box = place(chkAttr.add(index), kFieldLeft + 120 + column * boxWidth,
                               top + 150 + row * kRow, boxWidth, kFieldHeight);
     box.Caption = caption;
-    box.Enabled = false;
+    // As in a disabled frame: shown as they are, but a click changes nothing.
+    box.Click = [this] { showAttributes(); };
     general(box);
   }
 
@@ -244,10 +245,7 @@ void FFileInfo::LoadFileInfo(std::string path) {
   txtCreated.Text = info.FormatFileDate(info.CreationTime());
   txtModified.Text = info.FormatFileDate(info.ModifyTime());
   txtAccessed.Text = info.FormatFileDate(info.LastAccessTime());
-  chkAttr[kAttrReadOnlyBox].Value = info.attrReadOnly() ? 1 : 0;
-  chkAttr[kAttrArchiveBox].Value = info.attrArchive() ? 1 : 0;
-  chkAttr[kAttrHiddenBox].Value = info.attrHidden() ? 1 : 0;
-  chkAttr[kAttrSystemBox].Value = info.attrSystem() ? 1 : 0;
+  showAttributes();
   picIcon.Icon = info.hIcon();
 
   m_VersionInfo = std::make_unique<CFileVersionInfo>(platform);
@@ -279,6 +277,14 @@ void FFileInfo::LoadFileInfo(std::string path) {
     txtCopyright.Text = "";
     TabInfo.SetTabVisible(kTabVersion, false);
   }
+}
+
+void FFileInfo::showAttributes() {
+  const CFileInfo* info = m_FileInfo.get();
+  chkAttr[kAttrReadOnlyBox].Value = info != nullptr && info->attrReadOnly() ? 1 : 0;
+  chkAttr[kAttrArchiveBox].Value = info != nullptr && info->attrArchive() ? 1 : 0;
+  chkAttr[kAttrHiddenBox].Value = info != nullptr && info->attrHidden() ? 1 : 0;
+  chkAttr[kAttrSystemBox].Value = info != nullptr && info->attrSystem() ? 1 : 0;
 }
 
 void FFileInfo::lstVerInfo_Click() {

@@ -98,6 +98,7 @@ class FFileInfo : public ui::Form {
   void ClearFields();
   void LoadFileInfo(std::string path);
   void showPage(bool general);
+  void showAttributes();
 
   support::System& sys_;
   bool loaded_ = false;

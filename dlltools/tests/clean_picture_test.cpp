@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <cstdlib>
 
 #include "dlltools/tests/clean_machine.h"
+#include "pe/icon_resource.h"
 #include "qt/form_binding.h"
 #include "qt/widgets/tab_rows.h"
 
@@ -45,14 +47,20 @@ void expectWhole(qt::FormBinding& binding, ui::Form& form, QRect area, int tab =
     EXPECT_TRUE(area.contains(placed))
         << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
     if (auto* label = qobject_cast<QLabel*>(widget);
-        label != nullptr && !label->text().isEmpty() && !label->wordWrap())
+        label != nullptr && !label->text().isEmpty() && !label->wordWrap()) {
       EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
           << label->text().toStdString();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr && !button->text().isEmpty())
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget);
+        button != nullptr && !button->text().isEmpty()) {
       EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 24, button->width())
           << button->text().toStdString();
-    if (auto* list = dynamic_cast<ui::ListBox*>(control))
-      if (auto* view = qobject_cast<QListWidget*>(widget)) EXPECT_EQ(view->count(), list->ListCount());
+    }
+    if (auto* list = dynamic_cast<ui::ListBox*>(control)) {
+      if (auto* view = qobject_cast<QListWidget*>(widget)) {
+        EXPECT_EQ(view->count(), list->ListCount());
+      }
+    }
   }
 }
 
@@ -98,7 +106,7 @@ TEST(CleanPicture, TheTabAfterASearchAndThePropertiesOfAFoundDll) {
   const QRect client = propertiesBinding.window().rect();
   expectWhole(propertiesBinding, properties, client);
   picture(propertiesBinding, "properties-general.png");
-  // A press on the tab strip's General tab while it is selected shows the version page.
+  // A press on the Version tab shows the version page.
   qt::TabRows* strip = propertiesBinding.tabsOf(properties.TabInfo);
   ASSERT_NE(strip, nullptr);
   strip->tabButton(fileinfo::FFileInfo::kTabVersion)->click();

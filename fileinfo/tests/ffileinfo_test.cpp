@@ -43,7 +43,11 @@ TEST(FFileInfo, ShowPropertiesFillsTheGeneralPageWithoutShowing) {
   EXPECT_EQ(m.form.txtDosPath.Text.get(), "C:\\WINNT\\system32\\");
   EXPECT_EQ(m.form.chkAttr[FFileInfo::kAttrArchiveBox].Value.get(), 1);
   EXPECT_EQ(m.form.chkAttr[FFileInfo::kAttrReadOnlyBox].Value.get(), 0);
-  EXPECT_FALSE(m.form.chkAttr[FFileInfo::kAttrReadOnlyBox].Enabled);
+  // The boxes only show: a click gives the file's value back.
+  m.form.chkAttr[FFileInfo::kAttrReadOnlyBox].Value = 1;
+  m.form.chkAttr[FFileInfo::kAttrReadOnlyBox].Click();
+  EXPECT_EQ(m.form.chkAttr[FFileInfo::kAttrReadOnlyBox].Value.get(), 0);
+  EXPECT_FALSE(m.form.fraAttributes.Enabled);
   EXPECT_FALSE(m.form.picIcon.Icon.get().empty());
   EXPECT_TRUE(m.form.GeneralShown());
   EXPECT_TRUE(m.form.TabInfo.TabVisible(FFileInfo::kTabVersion));

@@ -128,11 +128,11 @@ TEST(CFileInfo, FormatFileSizeByTheSizeOfTheCount) {
   };
   for (const Case& c :
        {Case{0, "0 bytes"}, Case{1023, "1,023 bytes"}, Case{1024, "1.00KB (1,024 bytes)"},
-        Case{1536, "1.50KB (1,536 bytes)"}, Case{10239, "10.00KB (10,239 bytes)"}, Case{10240, "10.0KB (10,240 bytes)"},
-        Case{102400, "100KB (102,400 bytes)"}, Case{1023999, "1000KB (1,023,999 bytes)"},
-        Case{1024000, "0.98MB (1,024,000 bytes)"}, Case{10485760, "10.0MB (10,485,760 bytes)"},
-        Case{104857600, "100MB (104,857,600 bytes)"}, Case{1048576000, "0.98GB (1,048,576,000 bytes)"},
-        Case{5368709120, "5.00GB (5,368,709,120 bytes)"}})
+        Case{1536, "1.50KB (1,536 bytes)"}, Case{10239, "10.00KB (10,239 bytes)"},
+        Case{10240, "10.0KB (10,240 bytes)"}, Case{102400, "100KB (102,400 bytes)"},
+        Case{1023999, "1000KB (1,023,999 bytes)"}, Case{1024000, "0.98MB (1,024,000 bytes)"},
+        Case{10485760, "10.0MB (10,485,760 bytes)"}, Case{104857600, "100MB (104,857,600 bytes)"},
+        Case{1048576000, "0.98GB (1,048,576,000 bytes)"}, Case{5368709120, "5.00GB (5,368,709,120 bytes)"}})
     EXPECT_EQ(info.FormatFileSize(c.size), c.text) << c.size;
 
   // The separators are the user's.
