@@ -16,6 +16,7 @@
 #include "dlltools/clean_system_folder_tab.h"
 #include "fileinfo/file_version_info.h"
 #include "pe/builder.h"
+#include "platform/launcher.h"
 #include "platform/platform.h"
 #include "setup/demo_machine.h"
 #include "support/system.h"
@@ -40,6 +41,10 @@ struct CleanBench {
     std::filesystem::remove_all(folder);
     setup::DemoOptions options;
     options.size = setup::DemoSize::Large;
+    // pewalk.exe is built beside the benchmark.
+    const auto pewalk = platform::findCompanionProgram("pewalk");
+    if (!pewalk) throw std::runtime_error("pewalk is not built beside the benchmark");
+    options.binFolder = pewalk->parent_path();
     setup::DemoReport report;
     std::string error;
     if (!setup::buildDemoMachine(folder, options, report, error)) throw std::runtime_error(error);
@@ -75,7 +80,11 @@ void BM_UnusedDllSearch(benchmark::State& state) {
   state.counters["binaries"] = bench->form->BinaryFilesProcessed;
   state.counters["ms_per_run"] =
       runs > 0 ? seconds * 1000.0 / static_cast<double>(runs * state.iterations()) : 0.0;
-  if (runs < 20000) state.SkipWithError("the search did not walk the drive");
+  if (runs < 20000) {
+    const std::string why = "the search did not walk the drive: " + std::to_string(runs) + " runs; " +
+                            bench->form->Label27.Caption.get() + "; " + bench->form->Label25.Caption.get();
+    state.SkipWithError(why.c_str());
+  }
 }
 BENCHMARK(BM_UnusedDllSearch)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
