@@ -215,18 +215,29 @@ class Form1 : public ui::Form {
   ui::ControlArray<ui::CommandButton> Command2{"Command2"};
 
   // ---- Tab 6, "Clean System Folder" ---------------------------------------------------------
-  ui::CommandButton Command4{"Command4"};
+  ui::CommandButton Command4{"Command4"};  // Find Unused DLLs
   ui::ControlArray<ui::CommandButton> Command5{"Command5"};
-  ui::CommandButton Command7{"Command7"};
+  static constexpr int kCancelSearch = 0;  // Command5(0) "Cancel Search"
+  static constexpr int kRestoreAFile = 1;  // Command5(1) "Restore a File"
+  ui::CommandButton Command7{"Command7"};  // Archive Files
   ui::Frame Frame3{"Frame3"};
   ui::Label Label33{"Label33"};  // introduction, in Frame3
-  ui::Label Label25{"Label25"};
-  ui::Label Label26{"Label26"};
-  ui::Label Label27{"Label27"};
+  ui::Label Label25{"Label25"};  // candidate count
+  ui::Label Label26{"Label26"};  // processed-file count
+  ui::Label Label27{"Label27"};  // current activity, at the end the 32-bit count
   ui::ControlArray<ui::Label> Label28{"Label28"};
-  ui::ControlArray<ui::ListBox> List4{"List4"};  // (0) 32-bit DLLs
-  ui::ControlArray<ui::ListBox> List7{"List7"};  // (0) hidden work list, (1) 16-bit DLLs
-  ui::ListBox List8{"List8"};                    // hidden: process and module paths
+  static constexpr int kSystemDllCount = 0;  // Label28(0)
+  static constexpr int k16BitCount = 1;      // Label28(1)
+  static constexpr int k16BitHeading = 2;    // Label28(2) "16 Bit DLLs"
+  static constexpr int k32BitHeading = 3;    // Label28(3) "32 Bit DLLs"
+  static constexpr int kDllDescription = 4;  // Label28(4), red: a clicked DLL's description
+  static constexpr int kDllCopyright = 5;    // Label28(5), red: its copyright
+  ui::ControlArray<ui::ListBox> List4{"List4"};
+  static constexpr int kDlls32 = 0;  // List4(0): the candidates, at the end the 32-bit DLLs
+  ui::ControlArray<ui::ListBox> List7{"List7"};
+  static constexpr int kPassList = 0;  // List7(0), hidden: the names of the current pass
+  static constexpr int kDlls16 = 1;    // List7(1): the 16-bit DLLs
+  ui::ListBox List8{"List8"};          // hidden: process and module paths
   ui::ProgressBar ProgressBar1{"ProgressBar1"};
 
   // ---- Tabs 7 "Find Dependencies" and 8 "Imports/Exports" -----------------------------------

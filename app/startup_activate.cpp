@@ -21,8 +21,9 @@ void showMessage(Form1& form, const std::string& prompt) {
 // archived.
 void enableArchiveRestore(Form1& form) {
   auto& sys = form.sys();
-  form.Command5[1].Enabled = DirFindsFile(sys, sys.WindowsFolder + "\\Bckupdll\\16bit\\*.*") ||
-                             DirFindsFile(sys, sys.WindowsFolder + "\\Bckupdll\\32bit\\*.*");
+  form.Command5[Form1::kRestoreAFile].Enabled =
+      DirFindsFile(sys, sys.WindowsFolder + "\\Bckupdll\\16bit\\*.*") ||
+      DirFindsFile(sys, sys.WindowsFolder + "\\Bckupdll\\32bit\\*.*");
 }
 
 // On a 640x480 screen the window is moved up so that its lower edge stays visible.

@@ -1,6 +1,7 @@
 // A tab change (Click of SSTab1): every tool's transient state is put back, tab 6 gets the seed of
 // its import listing, and tabs 7 and 8 check the dependency tools and start the CRC of Kernel32.dll
 // that heads the Find Dependencies listing. The steps run even when the same tab is clicked again.
+#include <initializer_list>
 #include <string>
 
 #include "app/form1.h"
@@ -21,7 +22,8 @@ void clearInformationLabels(Form1& form) {
   form.Label25.Caption = "";
   form.Label26.Caption = "";
   form.Label27.Caption = "";
-  for (int i : {0, 1, 4, 5}) form.Label28[i].Caption = "";
+  for (int i : {Form1::kSystemDllCount, Form1::k16BitCount, Form1::kDllDescription, Form1::kDllCopyright})
+    form.Label28[i].Caption = "";
 }
 
 void resetCleanSystemFolder(Form1& form) {
@@ -29,7 +31,13 @@ void resetCleanSystemFolder(Form1& form) {
   form.ProgressBar1.Value = 0;
   for (int i = 0; i <= 3; ++i) form.List6[i].Height = kListHeight;
   form.Command6[Command6Index::kTasks].Caption = "Tasks";
+  // The introduction takes the place of the result lists again.
   form.Frame3.Visible = true;
+  form.Label33.Visible = true;
+  for (ui::Control* result : std::initializer_list<ui::Control*>{
+           &form.List4[Form1::kDlls32], &form.List7[Form1::kDlls16], &form.Label28[Form1::k32BitHeading],
+           &form.Label28[Form1::k16BitHeading]})
+    result->Visible = false;
   form.UnusedSearchRunning = false;
   form.Height = kNormalHeight;
 }

@@ -13,12 +13,14 @@
 #include "cli/file_commands.h"
 #include "cli/inflate_command.h"
 #include "cli/machine_commands.h"
+#include "cli/properties_command.h"
 #include "cli/protect_command.h"
 #include "cli/quickscan_command.h"
 #include "cli/reg_commands.h"
 #include "cli/restore_save_commands.h"
 #include "cli/setup_commands.h"
 #include "cli/text_edge.h"
+#include "cli/unused_command.h"
 
 namespace {
 
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
   addExtCommands(app, context, options, exitCode);
   addQuickScanCommand(app, context, options, exitCode);
   addProtectCommand(app, context, options, exitCode);
+  addPropertiesCommand(app, context, options, exitCode);
+  addUnusedCommand(app, context, options, exitCode);
 
   try {
     app.parse(argc, argv);

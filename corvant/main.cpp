@@ -22,6 +22,7 @@
 #include "crc/crc_tab.h"
 #include "database/version_checker_tab.h"
 #include "depends/dependency_tabs.h"
+#include "dlltools/clean_system_folder_tab.h"
 #include "extensions/extensions_tab.h"
 #include "inflate/inflate_tab.h"
 #include "protect/form4.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
   database::VersionCheckerTab versionChecker(form);
   crc::CrcTab crcTab(form);
   depends::DependencyTabs dependencyTabs(form);
+  dlltools::CleanSystemFolderTab cleanSystemFolder(form);
   inflate::InflateTab inflateTab(form);
   extensions::ExtensionsTab extensionsTab(form);
   quickscan::QuickScanTab quickScan(form);
@@ -173,6 +175,13 @@ int main(int argc, char** argv) {
   qt::FormBinding form4Binding(protectedFiles.form4(), session->platform().files());
   for (qt::FormBinding* dialog : {&form3Binding, &form4Binding})
     dialog->window().closing = [] { return false; };
+  // The Properties window: filled by a click on a found DLL, shown by the "Properties" menu; closing
+  // it unloads it.
+  qt::FormBinding propertiesBinding(cleanSystemFolder.properties(), session->platform().files());
+  propertiesBinding.window().closing = [&cleanSystemFolder] {
+    cleanSystemFolder.properties().Unload();
+    return false;
+  };
   qt::FormWindow& window = binding.window();
   form.PopupMenu = [&binding](ui::MenuItem& item) { binding.popupMenu(item); };
   window.closing = [&form, &sys] {

@@ -18,6 +18,9 @@ constexpr const char* kCreationName = "user.corvalis.btime";
 
 // Bits SetFileAttributes accepts; FILE_ATTRIBUTE_NORMAL only means "none of them".
 constexpr std::uint32_t kSettableAttributes = 0x1 | 0x2 | 0x4 | 0x20 | 0x100 | 0x1000 | 0x2000;
+// FILE_ATTRIBUTE_COMPRESSED: the file system's to set (NTFS compression), so it is read from the stored
+// word but SetFileAttributes neither sets nor clears it.
+constexpr std::uint32_t kAttrCompressedBit = 0x800;
 
 std::optional<std::string> readXattr(const std::filesystem::path& host, const char* name) {
   char buffer[64];
@@ -84,12 +87,13 @@ std::optional<std::uint32_t> storedAttributes(const std::filesystem::path& host)
   if (!text) return std::nullopt;
   const auto v = parseNumber(*text, 16);
   if (!v) return std::nullopt;
-  return static_cast<std::uint32_t>(*v) & kSettableAttributes;
+  return static_cast<std::uint32_t>(*v) & (kSettableAttributes | kAttrCompressedBit);
 }
 
 bool storeAttributes(const std::filesystem::path& host, std::uint32_t attributes) {
   char text[16];
-  const int n = std::snprintf(text, sizeof text, "0x%x", attributes & kSettableAttributes);
+  const std::uint32_t compressed = storedAttributes(host).value_or(0) & kAttrCompressedBit;
+  const int n = std::snprintf(text, sizeof text, "0x%x", (attributes & kSettableAttributes) | compressed);
   return ::setxattr(host.c_str(), kAttributesName, text, static_cast<std::size_t>(n), 0) == 0;
 }
 

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QMovie>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -203,6 +204,42 @@ class TextBinder : public Binder {
   QLineEdit* view_;
 };
 
+// A text box of several lines: read as it is typed, scrolled up and down.
+class MemoBinder : public Binder {
+ public:
+  MemoBinder(ui::TextBox& text, QPlainTextEdit* widget, double dpi)
+      : Binder(text, widget, kFieldColors, dpi), text_(text), view_(widget) {
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QObject::connect(view_, &QPlainTextEdit::textChanged, this, [this] {
+      const std::string typed = toAnsi(view_->toPlainText());
+      if (typed == text_.Text.get()) return;
+      text_.Text = typed;
+      if (text_.Change) text_.Change();
+    });
+  }
+
+ protected:
+  bool applyOwn(std::string_view property) override {
+    if (property == "Text") {
+      const QString shown = displayText(text_.Text.get());
+      if (view_->toPlainText() != shown) view_->setPlainText(shown);
+    } else if (property == "Locked") {
+      view_->setReadOnly(text_.Locked);
+    } else {
+      return false;
+    }
+    return true;
+  }
+  void applyAllOwn() override {
+    applyOwn("Text");
+    applyOwn("Locked");
+  }
+
+ private:
+  ui::TextBox& text_;
+  QPlainTextEdit* view_;
+};
+
 class FrameBinder : public Binder {
  public:
   FrameBinder(ui::Frame& frame, QGroupBox* widget, double dpi)
@@ -239,6 +276,40 @@ class ImageBinder : public Binder {
   }
 
  private:
+  QLabel* view_;
+};
+
+// The icon at the top left corner of its box, in its own size (a 32 x 32 box shows it whole).
+class PictureBinder : public Binder {
+ public:
+  PictureBinder(ui::PictureBox& picture, QLabel* widget, double dpi)
+      : Binder(picture, widget, kLabelColors, dpi), picture_(picture), view_(widget) {
+    view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
+
+ protected:
+  bool applyOwn(std::string_view property) override {
+    if (property != "Icon") return false;
+    draw();
+    return true;
+  }
+  void applyAllOwn() override { draw(); }
+  void applyGeometry() override {
+    Binder::applyGeometry();
+    draw();
+  }
+
+ private:
+  void draw() {
+    const std::string& data = picture_.Icon.get();
+    QPixmap icon;
+    if (data.empty() || !icon.loadFromData(reinterpret_cast<const uchar*>(data.data()),
+                                           static_cast<uint>(data.size()), "ICO"))
+      icon = genericIcon(view_->size());
+    view_->setPixmap(icon);
+  }
+
+  ui::PictureBox& picture_;
   QLabel* view_;
 };
 
@@ -342,10 +413,11 @@ class TabBinder : public Binder {
   bool applyOwn(std::string_view property) override {
     if (property == "Tab") {
       view_->setCurrent(tabs_.Tab);
-    } else if (property == "TabCaption" || property == "TabEnabled") {
+    } else if (property == "TabCaption" || property == "TabEnabled" || property == "TabVisible") {
       for (int i = 0; i < tabs_.Tabs(); ++i) {
         view_->setCaption(i, displayText(tabs_.TabCaption(i)));
         view_->setTabEnabled(i, tabs_.TabEnabled(i));
+        view_->setTabVisible(i, tabs_.TabVisible(i));
       }
     } else {
       return false;
@@ -566,12 +638,16 @@ void FormBinding::bind(ui::Control& control) {
     binder = new ButtonBinder(*button, track(new QPushButton(parent), control, Click::Signal), dpi_);
   } else if (auto* check = dynamic_cast<ui::CheckBox*>(&control)) {
     binder = new CheckBinder(*check, track(new QCheckBox(parent), control, Click::Signal), dpi_);
+  } else if (auto* memo = dynamic_cast<ui::TextBox*>(&control); memo != nullptr && memo->MultiLine()) {
+    binder = new MemoBinder(*memo, track(new QPlainTextEdit(parent), control, Click::Release), dpi_);
   } else if (auto* text = dynamic_cast<ui::TextBox*>(&control)) {
     binder = new TextBinder(*text, track(new QLineEdit(parent), control, Click::Release), dpi_);
   } else if (auto* frame = dynamic_cast<ui::Frame*>(&control)) {
     binder = new FrameBinder(*frame, track(new QGroupBox(parent), control, Click::Release), dpi_);
   } else if (auto* image = dynamic_cast<ui::Image*>(&control)) {
     binder = new ImageBinder(*image, track(new QLabel(parent), control, Click::Release), dpi_);
+  } else if (auto* picture = dynamic_cast<ui::PictureBox*>(&control)) {
+    binder = new PictureBinder(*picture, track(new QLabel(parent), control, Click::Release), dpi_);
   } else if (auto* bar = dynamic_cast<ui::ProgressBar*>(&control)) {
     binder = new ProgressBinder(*bar, track(new QProgressBar(parent), control, Click::Release), dpi_);
   } else if (auto* animation = dynamic_cast<ui::Animation*>(&control)) {

@@ -8,10 +8,11 @@
 //   Label           LabelView, a QLabel (a label-button: transparent, on its dark panel, and pressable
 //                   from the keyboard)
 //   CommandButton   QPushButton          CheckBox     QCheckBox
-//   TextBox         QLineEdit            Frame        QGroupBox
+//   TextBox         QLineEdit (QPlainTextEdit for a box of several lines)      Frame  QGroupBox
 //   ListBox, DirListBox, FileListBox     QListWidget  (ListIndex <-> selection, TopIndex <-> scroll)
 //   DriveListBox    QComboBox            ProgressBar  QProgressBar
 //   Image           QLabel with a picture drawn at start
+//   PictureBox      QLabel with the icon (or the generic document icon)
 //   Animation       QLabel with a QMovie of the clip file, read through the machine's files
 //   TabControl      TabRows (tabs in rows above the pages)
 //   Timer           QTimer               MenuItem     an action of PopupMenu's menu

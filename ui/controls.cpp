@@ -60,7 +60,8 @@ TabControl::TabControl(std::string name, int tabs, int tabsPerRow)
     : Control(std::move(name)),
       tabsPerRow_(tabsPerRow),
       captions_(static_cast<std::size_t>(tabs)),
-      enabled_(static_cast<std::size_t>(tabs), true) {}
+      enabled_(static_cast<std::size_t>(tabs), true),
+      visible_(static_cast<std::size_t>(tabs), true) {}
 
 void TabControl::SetTabCaption(int i, std::string caption) {
   captions_.at(static_cast<std::size_t>(i)) = std::move(caption);
@@ -71,6 +72,18 @@ void TabControl::SetTabEnabled(int i, bool enabled) {
   if (enabled_.at(static_cast<std::size_t>(i)) == enabled) return;
   enabled_[static_cast<std::size_t>(i)] = enabled;
   changed("TabEnabled");
+}
+
+void TabControl::SetTabVisible(int i, bool visible) {
+  if (visible_.at(static_cast<std::size_t>(i)) == visible) return;
+  visible_[static_cast<std::size_t>(i)] = visible;
+  changed("TabVisible");
+}
+
+int TabControl::VisibleTabs() const {
+  int count = 0;
+  for (bool visible : visible_) count += visible ? 1 : 0;
+  return count;
 }
 
 Control* Form::find(std::string_view id) const {

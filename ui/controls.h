@@ -37,11 +37,17 @@ class CheckBox : public Control {
 
 class TextBox : public Control {
  public:
-  using Control::Control;
+  TextBox(std::string name, int index = -1, bool multiLine = false)
+      : Control(std::move(name), index), multiLine_(multiLine) {}
   Property<std::string> Text{this, "Text"};
   Property<bool> Locked{this, "Locked", false};
+  // Several lines with a vertical scroll bar (set when the box is made).
+  bool MultiLine() const { return multiLine_; }
   // The user changed the text.
   std::function<void()> Change;
+
+ private:
+  bool multiLine_;
 };
 
 class Frame : public Control {
@@ -54,6 +60,14 @@ class Image : public Control {
  public:
   using Control::Control;
   Property<std::string> Picture{this, "Picture"};  // name of the picture resource
+};
+
+// A picture box that shows an icon: the bytes of an icon file, drawn at its top left corner; "" shows
+// the generic document icon.
+class PictureBox : public Control {
+ public:
+  using Control::Control;
+  Property<std::string> Icon{this, "Icon"};
 };
 
 class ProgressBar : public Control {
@@ -166,6 +180,10 @@ class TabControl : public Control {
   void SetTabCaption(int i, std::string caption);
   bool TabEnabled(int i) const { return enabled_.at(static_cast<std::size_t>(i)); }
   void SetTabEnabled(int i, bool enabled);
+  // A tab that is not shown has no caption on the strip (a tab strip whose tabs come and go).
+  bool TabVisible(int i) const { return visible_.at(static_cast<std::size_t>(i)); }
+  void SetTabVisible(int i, bool visible);
+  int VisibleTabs() const;
   // The tab change slot gets the previous tab's index.
   std::function<void(int previousTab)> TabClick;
 
@@ -173,6 +191,7 @@ class TabControl : public Control {
   int tabsPerRow_;
   std::vector<std::string> captions_;
   std::vector<bool> enabled_;
+  std::vector<bool> visible_;
 };
 
 // A control array: `Label10[3]`. Elements are made once, when the form is built.

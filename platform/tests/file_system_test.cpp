@@ -143,6 +143,19 @@ TEST_F(FilesMachine, FindListsInNameOrderIgnoringCaseWithFoldersAndHiddenFiles) 
   EXPECT_EQ(namesOf(files_->listFolders("C:\\WINNT\\t")), std::vector<std::string>{"Gamma"});
 }
 
+// NTFS compression is the file system's: the stored word may carry it, SetFileAttributes keeps it.
+TEST_F(FilesMachine, TheCompressedBitIsReadAndKeptButNeverSet) {
+  put("WINNT/packed.dll");
+  put("WINNT/plain.dll");
+  const std::string word = "0x820";
+  ASSERT_EQ(::setxattr(host("C", "WINNT/packed.dll").c_str(), "user.DOSATTRIB", word.data(), word.size(), 0), 0);
+  EXPECT_EQ(files_->attributes("C:\\WINNT\\packed.dll"), 0x820u);
+  ASSERT_EQ(files_->setAttributes("C:\\WINNT\\packed.dll", kAttrReadOnly), kErrorSuccess);
+  EXPECT_EQ(files_->attributes("C:\\WINNT\\packed.dll"), 0x801u);
+  ASSERT_EQ(files_->setAttributes("C:\\WINNT\\plain.dll", kAttrArchive | 0x800), kErrorSuccess);
+  EXPECT_EQ(files_->attributes("C:\\WINNT\\plain.dll"), kAttrArchive);
+}
+
 TEST_F(FilesMachine, FolderQueriesFindDotInAnEmptyFolderButNotForFiles) {
   fs::create_directories(host("C", "WINNT/Empty"));
   put("WINNT/file.txt");

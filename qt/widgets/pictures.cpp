@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace corvalis::qt {
 
@@ -59,6 +60,33 @@ QPixmap busyPicture(int phase, QSize size) {
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   paintHourglass(p, QRectF(QPointF(0, 0), QSizeF(pixmap.size())), phase < 0 ? 0 : phase);
+  return pixmap;
+}
+
+QPixmap genericIcon(QSize box) {
+  const int side = std::max(1, std::min({32, box.width(), box.height()}));
+  QPixmap pixmap(side, side);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal s = side / 32.0;
+  const qreal fold = 8 * s;
+  QPainterPath page;
+  page.moveTo(6 * s, 2 * s);
+  page.lineTo(26 * s - fold, 2 * s);
+  page.lineTo(26 * s, 2 * s + fold);
+  page.lineTo(26 * s, 30 * s);
+  page.lineTo(6 * s, 30 * s);
+  page.closeSubpath();
+  p.setPen(QPen(QColor(64, 64, 64), std::max<qreal>(1.0, s)));
+  p.setBrush(Qt::white);
+  p.drawPath(page);
+  p.setBrush(QColor(200, 200, 200));
+  p.drawPolygon(QPolygonF{QPointF(26 * s - fold, 2 * s), QPointF(26 * s - fold, 2 * s + fold),
+                          QPointF(26 * s, 2 * s + fold)});
+  p.setPen(QPen(QColor(150, 150, 150), std::max<qreal>(1.0, s)));
+  for (int line = 0; line < 4; ++line)
+    p.drawLine(QPointF(10 * s, (14 + 4 * line) * s), QPointF(22 * s, (14 + 4 * line) * s));
   return pixmap;
 }
 

@@ -8,4 +8,8 @@ namespace corvalis::qt {
 // time.
 QPixmap busyPicture(int phase, QSize size);
 
+// The shell's icon of a file without an icon of its own: a white page with a folded corner, 32 x 32
+// pixels (smaller when the box is).
+QPixmap genericIcon(QSize box);
+
 }  // namespace corvalis::qt

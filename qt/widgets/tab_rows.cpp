@@ -46,6 +46,8 @@ void TabRows::setCaption(int tab, const QString& caption) { tabButton(tab)->setT
 
 void TabRows::setTabEnabled(int tab, bool enabled) { tabButton(tab)->setEnabled(enabled); }
 
+void TabRows::setTabVisible(int tab, bool visible) { tabButton(tab)->setVisible(visible); }
+
 void TabRows::resizeEvent(QResizeEvent* /*event*/) { arrange(); }
 
 void TabRows::arrange() {

@@ -27,6 +27,8 @@ class TabRows : public QWidget {
   void setCurrent(int tab);
   void setCaption(int tab, const QString& caption);
   void setTabEnabled(int tab, bool enabled);
+  // A tab that is not shown leaves its place on the strip empty.
+  void setTabVisible(int tab, bool visible);
 
   // Places the tab captions and the page area in the widget's size (also done on each resize, which a
   // hidden widget gets only when shown).
