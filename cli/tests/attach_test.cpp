@@ -205,5 +205,40 @@ TEST_F(AttachedMachine, RestartListsThePendingMovesForWindowsToApply) {
             "");
 }
 
+// The demo machine's Windows files on the partition and its CD as drive D: Check System Files collects
+// the installation files' information and lists the changed files, and a restore replaces a file on
+// the partition with the CD's original.
+TEST_F(AttachedMachine, ChecksAndRestoresTheInstallationsFiles) {
+  const fs::path demo = dir_ / "demo";
+  ASSERT_EQ(runProgram("corvalis", {"machine", "demo", demo.string()}).exitCode, 0);
+  fs::copy(
+      demo / "drives/C", partition_->root(),
+      fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing);
+  ASSERT_EQ(attach({"--source", (demo / "drives/D").string()}).exitCode, 0);
+  // What every installation's SOFTWARE hive holds and the small one of the test lacks.
+  const std::string current = "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+  ASSERT_EQ(run({"reg", "set", current, "ProgramFilesDir", "--data", "C:\\Program Files"}).exitCode, 0);
+  ASSERT_EQ(
+      run({"reg", "set", current, "CommonFilesDir", "--data", "C:\\Program Files\\Common Files"}).exitCode,
+      0);
+  ASSERT_EQ(run({"reg", "set", current + "\\Setup", "SourcePath", "--data", "D:\\"}).exitCode, 0);
+  // The programs go into AppFolder on the partition, as a setup run on the installation would put them.
+  EXPECT_NE(runProgram("corvalis", {"machine", "install", machine_}).exitCode, 2);
+
+  const auto collected = run({"check", "--no"});
+  EXPECT_NE((collected.out + collected.err).find("has finished collecting the needed information"),
+            std::string::npos)
+      << collected.out << collected.err;
+  const auto checked = run({"check", "--no"});
+  EXPECT_NE(checked.out.find("COMCTL32.DLL\t5.80.2014.1"), std::string::npos) << checked.out << checked.err;
+  EXPECT_NE(checked.out.find("Needs Updating"), std::string::npos);
+
+  const auto restored = run({"restore", "COMCTL32.DLL", "--from", "windows", "--yes"});
+  EXPECT_EQ(restored.exitCode, 0) << restored.out << restored.err;
+  const auto version = run({"file", "version", "C:\\WINNT\\system32\\comctl32.dll"});
+  EXPECT_EQ(version.out, "5.81.2195.1\n") << version.err;
+  EXPECT_EQ(platform::hiveState(software()), platform::HiveState::Clean);
+}
+
 }  // namespace
 }  // namespace corvalis
