@@ -39,7 +39,8 @@ std::string registryErrorWords(WinError error, const Registry& registry) {
       return "no such key";
     case kErrorAccessDenied:
       return registry.readOnly()
-                 ? "the registry store is read-only (registry.db or its folder cannot be written)"
+                 ? "the registry store is read-only (registry.db, or the installation's hives, or their "
+                   "folder cannot be written)"
                  : "access denied (a root key and the keys behind the predefined handles are kept)";
     case kErrorKeyDeleted:
       return "the key was deleted meanwhile";

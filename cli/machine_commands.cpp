@@ -9,6 +9,7 @@
 #include "cli/text_edge.h"
 #include "platform/machine_setup.h"
 #include "platform/restart.h"
+#include "setup/attach.h"
 
 namespace corvalis::cli {
 namespace fs = std::filesystem;
@@ -116,6 +117,32 @@ int createMachine(const CreateOptions& o, CliContext& context) {
   return kExitOk;
 }
 
+struct AttachOptions {
+  std::string dir;
+  std::string windows;
+  std::string source;
+  std::string user;
+};
+
+int attachInstallation(const AttachOptions& o, CliContext& context) {
+  setup::AttachRequest request;
+  request.partition = o.windows;
+  if (!o.source.empty()) request.source = fs::path(o.source);
+  request.user = o.user;
+  std::string error;
+  const auto installation = setup::readInstallation(request, error);
+  if (!installation || !setup::attachMachine(o.dir, *installation, error)) {
+    context.err << "corvalis: " << hostText(error) << "\n";
+    return kExitFailed;
+  }
+  const auto& d = installation->description;
+  context.out << "Attached machine " << hostText(fs::absolute(o.dir).string()) << ": Windows " << d.major
+              << '.' << d.minor << '.' << d.build << (d.servicePack.empty() ? "" : " " + d.servicePack)
+              << " in " << d.windowsFolder << ", user " << d.user << "\n";
+  for (const auto& note : installation->notes) context.out << note << "\n";
+  return kExitOk;
+}
+
 std::string groupDigits(std::uint64_t n) {
   std::string s = std::to_string(n);
   for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ",");
@@ -129,11 +156,19 @@ int machineInfo(CliContext& context) {
   auto& out = context.out;
   out << "Machine:        " << hostText(p->machine().folder().string()) << "\n";
   out << "Windows:        " << d.major << '.' << d.minor << '.' << d.build
-      << (d.platformId == 2 ? " (NT family)" : " (9x family)") << "\n";
+      << (d.servicePack.empty() ? "" : " " + d.servicePack)
+      << (d.platformId == 2 ? " (NT family)" : " (9x family)")
+      << (d.offline ? ", an offline installation" : "") << "\n";
   out << "Windows folder: " << d.windowsFolder << "\n";
   out << "System folder:  " << d.systemFolder << "\n";
   out << "User:           " << d.user << (d.shutdownRight ? "" : " (no shutdown right)") << "\n";
   out << "AppFolder:      " << d.appFolder << "\n";
+  if (d.hives.empty()) {
+    out << "Registry:       " << hostText(p->machine().registryPath().string()) << "\n";
+  } else {
+    out << "Registry:       the installation's hives\n";
+    for (const auto& hive : d.hives) out << "  " << hive.key << "  " << hostText(hive.file.string()) << "\n";
+  }
   out << "Drives:\n";
   for (const auto& [letter, drive] : p->machine().drives()) {
     const std::string root = std::string(1, letter) + ":\\";
@@ -142,7 +177,10 @@ int machineInfo(CliContext& context) {
     out << "  " << root << "  " << platform::driveKindWord(drive.kind) << "  "
         << (volume ? volume->fileSystem : std::string("(no medium)"));
     if (space) out << "  " << groupDigits(space->totalFreeBytes) << " bytes free";
-    out << "  " << hostText(drive.hostRoot.string()) << "\n";
+    out << "  " << hostText(drive.hostRoot.string());
+    if (drive.attributes == platform::AttributeStore::Ntfs3g)
+      out << "  (attributes and short names from NTFS)";
+    out << "\n";
   }
   return kExitOk;
 }
@@ -162,7 +200,7 @@ int machineRestart(CliContext& context, bool waitForLogon) {
 }  // namespace
 
 void addMachineCommands(CLI::App& app, CliContext& context, int& exitCode) {
-  auto* machine = app.add_subcommand("machine", "Create, describe and restart machines");
+  auto* machine = app.add_subcommand("machine", "Create, attach, describe and restart machines");
   machine->require_subcommand(1);
 
   auto options = std::make_shared<CreateOptions>();
@@ -175,6 +213,15 @@ void addMachineCommands(CLI::App& app, CliContext& context, int& exitCode) {
   create->add_option("--user", options->user, "The logged-on user")->capture_default_str();
   create->add_option("--drive", options->drives, "Another drive: LETTER=KIND,FILESYSTEM[,HOSTPATH]");
   create->callback([&context, &exitCode, options] { exitCode = createMachine(*options, context); });
+
+  auto attach = std::make_shared<AttachOptions>();
+  auto* attachCommand =
+      machine->add_subcommand("attach", "Make a mounted Windows installation (drive C) a machine in DIR");
+  attachCommand->add_option("DIR", attach->dir, "Folder of the new machine")->required();
+  attachCommand->add_option("--windows", attach->windows, "The mounted Windows partition")->required();
+  attachCommand->add_option("--source", attach->source, "A CD or folder of installation files: drive D");
+  attachCommand->add_option("--user", attach->user, "The user whose profile to use (default: the newest)");
+  attachCommand->callback([&context, &exitCode, attach] { exitCode = attachInstallation(*attach, context); });
 
   machine->add_subcommand("info", "Describe the machine in use")->callback([&context, &exitCode] {
     exitCode = machineInfo(context);

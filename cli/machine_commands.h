@@ -5,7 +5,7 @@
 
 namespace corvalis::cli {
 
-// corvalis machine create|info|restart
+// corvalis machine create|attach|info|restart
 void addMachineCommands(CLI::App& app, CliContext& context, int& exitCode);
 
 }  // namespace corvalis::cli

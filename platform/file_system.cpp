@@ -114,7 +114,23 @@ struct FileSystem::Walk {
 };
 
 FileSystem::FileSystem(const Machine& machine, const ProcessTable& processes)
-    : machine_(machine), processes_(processes) {}
+    : machine_(machine), processes_(processes) {
+  std::vector<std::string> ntfsRoots;
+  for (const auto& [letter, drive] : machine.drives())
+    if (drive.attributes == AttributeStore::Ntfs3g)
+      ntfsRoots.push_back(drive.hostRoot.lexically_normal().string());
+  cache_.useNtfsShortNamesUnder(std::move(ntfsRoots));
+}
+
+AttributeStore FileSystem::attributeStoreOf(const std::string& host) const {
+  for (const auto& [letter, drive] : machine_.drives()) {
+    if (drive.attributes != AttributeStore::Ntfs3g) continue;
+    const std::string root = drive.hostRoot.lexically_normal().string();
+    if (host.compare(0, root.size(), root) == 0 && (host.size() == root.size() || host[root.size()] == '/'))
+      return AttributeStore::Ntfs3g;
+  }
+  return AttributeStore::Own;
+}
 
 // Worked out on first need: only links are checked against it, and a tool started once per file
 // should not resolve every drive's root at each start.
@@ -323,7 +339,7 @@ FindData FileSystem::dataOf(const fs::path& host, const FolderEntry& entry) cons
   FindData d;
   d.name = entry.name;
   d.shortName = entry.shortName;
-  if (auto info = hostEntryInfo(host)) {
+  if (auto info = hostEntryInfo(host, attributeStoreOf(host))) {
     d.attributes = info->attributes;
     d.creationTime = info->creationTime;
     d.lastAccessTime = info->lastAccessTime;
@@ -334,7 +350,7 @@ FindData FileSystem::dataOf(const fs::path& host, const FolderEntry& entry) cons
 }
 
 std::optional<FindData> FileSystem::findDataOf(const Walk& w) const {
-  const auto info = hostEntryInfo(w.host);
+  const auto info = hostEntryInfo(w.host, attributeStoreOf(w.host));
   if (!info) return std::nullopt;
   FindData d;
   d.attributes = info->attributes;
@@ -392,7 +408,7 @@ std::vector<FindData> FileSystem::find(std::string_view pathWithPattern, WinErro
       const std::pair<const char*, std::string> dots[] = {{".", folder.host}, {"..", folder.parentHost}};
       for (const auto& [name, host] : dots) {
         if (!mask.matches(name)) continue;
-        if (auto info = hostEntryInfo(host)) {
+        if (auto info = hostEntryInfo(host, attributeStoreOf(host))) {
           FindData d;
           d.name = name;
           d.attributes = info->attributes;
@@ -461,7 +477,7 @@ std::optional<FindData> FileSystem::stat(std::string_view path, WinError* error)
 std::uint32_t FileSystem::attributes(std::string_view path) const {
   const Walk w = walk(path);
   if (w.error != kErrorSuccess || !w.exists) return kInvalidAttributes;
-  const auto info = hostEntryInfo(w.host);
+  const auto info = hostEntryInfo(w.host, attributeStoreOf(w.host));
   return info ? info->attributes : kInvalidAttributes;
 }
 
@@ -470,7 +486,7 @@ WinError FileSystem::setAttributes(std::string_view path, std::uint32_t attribut
   if (w.error != kErrorSuccess) return w.error;
   if (!w.exists) return kErrorFileNotFound;
   if (w.linkOutside) return kErrorAccessDenied;
-  return storeAttributes(w.host, attributes) ? kErrorSuccess : kErrorAccessDenied;
+  return storeAttributes(w.host, attributes, attributeStoreOf(w.host)) ? kErrorSuccess : kErrorAccessDenied;
 }
 
 WinError FileSystem::setTimes(std::string_view path, std::optional<FileTime> creation,
@@ -505,7 +521,7 @@ bool FileSystem::loadedByAProgram(const Walk& w) const {
 
 WinError FileSystem::checkWritable(const Walk& w) const {
   if (!w.exists || w.isFolder) return kErrorSuccess;
-  const auto stored = storedAttributes(w.host);
+  const auto stored = storedAttributes(w.host, attributeStoreOf(w.host));
   if (stored && (*stored & kAttrReadOnly)) return kErrorAccessDenied;
   if (loadedByAProgram(w)) return kErrorSharingViolation;
   return kErrorSuccess;
@@ -542,13 +558,13 @@ int writeAndClose(int fd, std::string_view kept, std::string_view data) {
 }
 
 // Windows marks a changed file for the next backup.
-void markArchive(const fs::path& host) {
-  if (auto stored = storedAttributes(host); stored && !(*stored & kAttrArchive))
-    storeAttributes(host, *stored | kAttrArchive);
+void markArchive(const fs::path& host, AttributeStore way) {
+  if (auto stored = storedAttributes(host, way); stored && !(*stored & kAttrArchive))
+    storeAttributes(host, *stored | kAttrArchive, way);
 }
 
 [[nodiscard]] WinError writeWhole(const fs::path& host, std::string_view data, bool append,
-                                  const std::function<void(const fs::path&)>& stamp) {
+                                  const std::function<void(const fs::path&)>& stamp, AttributeStore way) {
   struct stat old {};
   const bool replacing = ::lstat(host.c_str(), &old) == 0;
   const bool plainFile = replacing && S_ISREG(old.st_mode);
@@ -581,7 +597,7 @@ void markArchive(const fs::path& host) {
       (void)::utimensat(AT_FDCWD, host.c_str(), oldTimes, AT_SYMLINK_NOFOLLOW);
       return errorFromErrno(err, kErrorDiskFull);
     }
-    markArchive(host);
+    markArchive(host, way);
     return kErrorSuccess;
   }
 
@@ -599,8 +615,9 @@ void markArchive(const fs::path& host) {
   if (plainFile) (void)::fchmod(fd, old.st_mode & 07777);
   if (const int err = writeAndClose(fd, kept, data); err != 0) return errorFromErrno(err, kErrorDiskFull);
   if (plainFile) {
-    const auto info = hostEntryInfo(host);
-    if (const auto stored = storedAttributes(host)) storeAttributes(temporary.path(), *stored | kAttrArchive);
+    const auto info = hostEntryInfo(host, way);
+    if (const auto stored = storedAttributes(host, way))
+      storeAttributes(temporary.path(), *stored | kAttrArchive, way);
     if (info) setHostTimes(temporary.path(), info->creationTime, std::nullopt, std::nullopt);
   }
   if (stamp) stamp(temporary.path());
@@ -617,7 +634,7 @@ WinError FileSystem::writeHost(const Walk& w, std::string_view data, bool append
   const Drive* drive = machine_.drive(w.drive);
   if (drive != nullptr && drive->freeBytes && data.size() > *drive->freeBytes) return kErrorDiskFull;
   const fs::path host(w.host);
-  const WinError result = writeWhole(host, data, append, stamp);
+  const WinError result = writeWhole(host, data, append, stamp, attributeStoreOf(host.string()));
   forgetFolderOf(host);
   return result;
 }
@@ -662,15 +679,16 @@ WinError FileSystem::copyFile(std::string_view from, std::string_view to, bool f
   }
   std::string data;
   if (!readAll(source.host, data)) return kErrorAccessDenied;
-  const auto info = hostEntryInfo(source.host);
-  const auto stored = storedAttributes(source.host);
+  const auto info = hostEntryInfo(source.host, attributeStoreOf(source.host));
+  const auto stored = storedAttributes(source.host, attributeStoreOf(source.host));
   // The copy takes the source's time and attributes before it takes the target's name.
   return writeHost(target, data, false, [&](const fs::path& written) {
     if (info) setHostTimes(written, std::nullopt, std::nullopt, info->lastWriteTime);
+    const AttributeStore way = attributeStoreOf(written.string());
     if (stored)
-      storeAttributes(written, *stored);
+      storeAttributes(written, *stored, way);
     else
-      clearAttributes(written);
+      clearAttributes(written, way);
   });
 }
 
@@ -695,7 +713,7 @@ WinError FileSystem::moveFile(std::string_view from, std::string_view to, bool r
   if (source.drive != target.drive) {
     if (source.isFolder) return kErrorNotSameDevice;
     if (const WinError e = copyFile(from, to, false); e != kErrorSuccess) return e;
-    clearAttributes(source.host);
+    clearAttributes(source.host, attributeStoreOf(source.host));
     if (::unlink(source.host.c_str()) != 0) return errorFromErrno(errno);
     forgetFolderOf(source.host);
     return kErrorSuccess;
@@ -739,7 +757,8 @@ WinError FileSystem::removeDirectory(std::string_view path) {
   if (!w.exists) return kErrorFileNotFound;
   if (!w.isFolder) return kErrorNotAFolder;
   if (w.isRoot) return kErrorAccessDenied;
-  if (auto stored = storedAttributes(w.host); stored && (*stored & kAttrReadOnly)) return kErrorAccessDenied;
+  if (auto stored = storedAttributes(w.host, attributeStoreOf(w.host)); stored && (*stored & kAttrReadOnly))
+    return kErrorAccessDenied;
   // A linked folder goes as a junction does: the link, not what it points at.
   const int rc = w.isLink ? ::unlink(w.host.c_str()) : ::rmdir(w.host.c_str());
   if (rc != 0) return errorFromErrno(errno == EEXIST ? ENOTEMPTY : errno);

@@ -165,6 +165,9 @@ class FileSystem {
 
   const Machine& machine() const { return machine_; }
 
+  // How the drive holding a host path keeps attributes (machine.ini's attributes= of the drive).
+  AttributeStore attributeStoreOf(const std::string& host) const;
+
  private:
   struct Walk;
   // Whether a walk must learn the 8.3 aliases of the components: only then must it read every

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "codepage/codepage.h"
+#include "platform/path_metadata.h"
 #include "platform/short_name.h"
 
 namespace corvalis::platform {
@@ -80,7 +81,7 @@ const FolderEntry* FolderListing::find(std::string_view name) const {
   return nullptr;
 }
 
-std::shared_ptr<const FolderListing> readFolder(const fs::path& hostFolder) {
+std::shared_ptr<const FolderListing> readFolder(const fs::path& hostFolder, bool ntfsShortNames) {
   DIR* dir = ::opendir(hostFolder.c_str());
   if (dir == nullptr) return nullptr;
   std::vector<FolderEntry> entries;
@@ -97,7 +98,16 @@ std::shared_ptr<const FolderListing> readFolder(const fs::path& hostFolder) {
   std::vector<std::string> names;
   names.reserve(entries.size());
   for (const auto& e : entries) names.push_back(e.name);
-  auto aliases = assignShortNames(names);
+  std::vector<std::string> kept;
+  if (ntfsShortNames) {
+    kept.reserve(entries.size());
+    for (const auto& e : entries) {
+      auto name = ntfsShortName(hostFolder / e.hostName);
+      kept.push_back(name && codepage::ansiUpper(*name) != e.upper ? codepage::ansiUpper(*name)
+                                                                   : std::string());
+    }
+  }
+  auto aliases = assignShortNames(names, kept);
   for (std::size_t i = 0; i < entries.size(); ++i) entries[i].shortName = std::move(aliases[i]);
   return std::make_shared<const FolderListing>(std::move(entries));
 }
@@ -129,7 +139,11 @@ std::shared_ptr<const FolderListing> FolderCache::listing(const std::string& hos
   if (auto valid = stillValid(key, st)) return valid;
   std::timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  auto listing = readFolder(hostFolder);
+  bool ntfs = false;
+  for (const auto& root : ntfsRoots_)
+    ntfs = ntfs || (hostFolder.compare(0, root.size(), root) == 0 &&
+                    (hostFolder.size() == root.size() || hostFolder[root.size()] == '/'));
+  auto listing = readFolder(hostFolder, ntfs);
   if (!listing) return nullptr;
   Slot slot;
   slot.listing = listing;

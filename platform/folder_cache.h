@@ -60,6 +60,9 @@ class FolderCache {
   // Drops what is known of a folder (after this program changed it).
   void forget(const std::string& hostFolder) const;
 
+  // Folders below these host folders (ntfs-3g mounts) take the 8.3 names NTFS keeps for their files.
+  void useNtfsShortNamesUnder(std::vector<std::string> roots) { ntfsRoots_ = std::move(roots); }
+
  private:
   struct Slot {
     std::shared_ptr<const FolderListing> listing;
@@ -71,11 +74,14 @@ class FolderCache {
   // The slot's listing when it still describes the folder whose stat is `st`.
   std::shared_ptr<const FolderListing> stillValid(const std::string& hostFolder, const struct stat& st) const;
 
+  std::vector<std::string> ntfsRoots_;
   mutable std::mutex mutex_;
   mutable std::unordered_map<std::string, Slot, TextHash, std::equal_to<>> slots_;
 };
 
-// Reads a host folder into a listing (no cache).
-std::shared_ptr<const FolderListing> readFolder(const std::filesystem::path& hostFolder);
+// Reads a host folder into a listing (no cache). With `ntfsShortNames`, a file's 8.3 name is the one
+// NTFS keeps for it where it has one.
+std::shared_ptr<const FolderListing> readFolder(const std::filesystem::path& hostFolder,
+                                                bool ntfsShortNames = false);
 
 }  // namespace corvalis::platform

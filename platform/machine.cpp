@@ -135,6 +135,12 @@ std::optional<Machine> Machine::load(const fs::path& folder, std::string& error)
       d.systemFolder = v;
     } else if (codepage::ansiEqualNoCase(e.key, "User")) {
       d.user = v;
+    } else if (codepage::ansiEqualNoCase(e.key, "ServicePack")) {
+      d.servicePack = v;
+    } else if (codepage::ansiEqualNoCase(e.key, "Offline")) {
+      int offline = 0;
+      if (!parseInt(v, offline)) return fail(e.line, "Offline must be 0 or 1");
+      d.offline = offline != 0;
     } else if (codepage::ansiEqualNoCase(e.key, "ShutdownRight")) {
       int right = 1;
       if (!parseInt(v, right)) return fail(e.line, "ShutdownRight must be 0 or 1");
@@ -144,6 +150,30 @@ std::optional<Machine> Machine::load(const fs::path& folder, std::string& error)
   for (const auto& e : doc.entries("Corvalis")) {
     if (codepage::ansiEqualNoCase(e.key, "AppFolder")) d.appFolder = stripComment(e.value);
   }
+  bool hiveStore = false;
+  int storeLine = 1;
+  for (const auto& e : doc.entries("Registry")) {
+    const std::string v = stripComment(e.value);
+    if (codepage::ansiEqualNoCase(e.key, "Store")) {
+      storeLine = e.line;
+      if (codepage::ansiEqualNoCase(v, "hives"))
+        hiveStore = true;
+      else if (!codepage::ansiEqualNoCase(v, "sqlite"))
+        return fail(e.line, "Store is sqlite (registry.db) or hives");
+    } else if (e.key.rfind("HKLM\\", 0) == 0 || e.key.rfind("HKU\\", 0) == 0) {
+      const auto parts = tokens(v);
+      if (parts.size() != 1 || e.key.back() == '\\')
+        return fail(e.line,
+                    "a hive is KEY=FILE, e.g. HKLM\\SOFTWARE=/mnt/win/WINNT/system32/config/software");
+      const fs::path file(parts[0]);
+      d.hives.push_back({e.key, file.is_absolute() ? file : m.folder_ / file});
+    } else {
+      return fail(e.line, "unknown registry entry '" + e.key + "' (Store, HKLM\\NAME, HKU\\NAME)");
+    }
+  }
+  if (hiveStore && d.hives.empty())
+    return fail(storeLine, "Store=hives needs the hive files, e.g. HKLM\\SOFTWARE=FILE");
+  if (!hiveStore) d.hives.clear();
   for (const auto& e : doc.entries("Drives")) {
     if (e.key.size() != 1 || !std::isalpha(static_cast<unsigned char>(e.key[0])))
       return fail(e.line, "a drive is named by one letter, e.g. C=fixed NTFS drives/C");
@@ -169,6 +199,12 @@ std::optional<Machine> Machine::load(const fs::path& folder, std::string& error)
         drive.freeBytes = bytes;
       } else if (p.rfind("label=", 0) == 0) {
         drive.label = p.substr(6);
+      } else if (p.rfind("attributes=", 0) == 0) {
+        const std::string way = p.substr(11);
+        if (way == "ntfs-3g")
+          drive.attributes = AttributeStore::Ntfs3g;
+        else if (way != "own")
+          return fail(e.line, "attributes= is own or ntfs-3g");
       } else if (p.rfind("serial=", 0) == 0) {
         drive.serial = static_cast<std::uint32_t>(std::strtoul(p.c_str() + 7, nullptr, 16));
       } else {
@@ -191,6 +227,17 @@ bool Machine::writeDescription(const fs::path& folder, const MachineDescription&
   out << "SystemFolder=" << d.systemFolder << "\r\n";
   out << "User=" << d.user << "\r\n";
   out << "ShutdownRight=" << (d.shutdownRight ? 1 : 0) << "\r\n";
+  if (!d.servicePack.empty()) out << "ServicePack=" << d.servicePack << "\r\n";
+  if (d.offline) out << "Offline=1\r\n";
+  if (!d.hives.empty()) {
+    out << "[Registry]\r\n";
+    out << "Store=hives\r\n";
+    for (const auto& hive : d.hives) {
+      std::string file = hive.file.string();
+      if (file.find(' ') != std::string::npos) file = "\"" + file + "\"";
+      out << hive.key << '=' << file << "\r\n";
+    }
+  }
   out << "[Drives]\r\n";
   for (const auto& [letter, drive] : d.drives) {
     std::string root = drive.hostRoot.string();
@@ -200,6 +247,7 @@ bool Machine::writeDescription(const fs::path& folder, const MachineDescription&
     if (drive.freeBytes) out << " free=" << *drive.freeBytes;
     if (!drive.label.empty()) out << " label=" << drive.label;
     if (drive.serial) out << " serial=" << std::hex << drive.serial << std::dec;
+    if (drive.attributes == AttributeStore::Ntfs3g) out << " attributes=ntfs-3g";
     out << "\r\n";
   }
   out << "[Corvalis]\r\n";

@@ -25,6 +25,12 @@ enum class DriveKind : int {
 std::optional<DriveKind> driveKindFromWord(std::string_view word);
 const char* driveKindWord(DriveKind kind);
 
+// Where a drive keeps each file's attribute word and 8.3 name.
+enum class AttributeStore {
+  Own,     // our extended attributes (user.DOSATTRIB), names made up as Windows would
+  Ntfs3g,  // an NTFS partition mounted by ntfs-3g: its system.ntfs_attrib_be and system.ntfs_dos_name
+};
+
 struct Drive {
   char letter = 'C';  // upper case
   DriveKind kind = DriveKind::Fixed;
@@ -33,9 +39,16 @@ struct Drive {
   std::optional<std::uint64_t> freeBytes;  // overrides the host's free space when set
   std::string label;
   std::uint32_t serial = 0;
+  AttributeStore attributes = AttributeStore::Own;
 
   // A cdrom or removable drive whose folder is missing or empty holds no medium.
   bool hasMedia() const;
+};
+
+// A hive file of an attached installation and the key it stands for ("HKLM\SOFTWARE", "HKU\Alice").
+struct HiveFile {
+  std::string key;
+  std::filesystem::path file;  // absolute host path
 };
 
 struct MachineDescription {
@@ -49,6 +62,12 @@ struct MachineDescription {
   bool shutdownRight = true;
   std::string appFolder = "C:\\Program Files\\Corvalis";
   std::map<char, Drive> drives;  // by upper-case letter
+  std::string servicePack;       // CSDVersion, "Service Pack 4"; empty for none
+  // A real installation that does not run while we work on it: Windows itself applies the delayed
+  // moves when it next starts.
+  bool offline = false;
+  // The registry: registry.db when empty, else these hive files.
+  std::vector<HiveFile> hives;
 };
 
 class Machine {
@@ -71,6 +90,8 @@ class Machine {
   std::filesystem::path iniPath() const { return folder_ / "machine.ini"; }
   std::filesystem::path registryPath() const { return folder_ / "registry.db"; }
   std::filesystem::path processesPath() const { return folder_ / "processes.txt"; }
+  // The copies of an attached installation's hives, kept before their first change.
+  std::filesystem::path hiveCopiesPath() const { return folder_ / "hives"; }
 
   const Drive* drive(char letter) const;
   const std::map<char, Drive>& drives() const { return desc_.drives; }

@@ -15,6 +15,22 @@ namespace {
 
 constexpr const char* kAttributesName = "user.DOSATTRIB";
 constexpr const char* kCreationName = "user.corvalis.btime";
+constexpr const char* kNtfsAttributesName = "system.ntfs_attrib_be";
+constexpr const char* kNtfsShortName = "system.ntfs_dos_name";
+
+std::optional<std::uint32_t> ntfsWord(const std::filesystem::path& host) {
+  unsigned char raw[4];
+  if (::getxattr(host.c_str(), kNtfsAttributesName, raw, sizeof raw) != sizeof raw) return std::nullopt;
+  return static_cast<std::uint32_t>(raw[0]) << 24 | static_cast<std::uint32_t>(raw[1]) << 16 |
+         static_cast<std::uint32_t>(raw[2]) << 8 | raw[3];
+}
+
+bool setNtfsWord(const std::filesystem::path& host, std::uint32_t word) {
+  const unsigned char raw[4] = {static_cast<unsigned char>(word >> 24),
+                                static_cast<unsigned char>(word >> 16), static_cast<unsigned char>(word >> 8),
+                                static_cast<unsigned char>(word)};
+  return ::setxattr(host.c_str(), kNtfsAttributesName, raw, sizeof raw, 0) == 0;
+}
 
 // Bits SetFileAttributes accepts; FILE_ATTRIBUTE_NORMAL only means "none of them".
 constexpr std::uint32_t kSettableAttributes = 0x1 | 0x2 | 0x4 | 0x20 | 0x100 | 0x1000 | 0x2000;
@@ -82,7 +98,12 @@ FileTime fromStatx(const struct statx_timestamp& t) {
 
 }  // namespace
 
-std::optional<std::uint32_t> storedAttributes(const std::filesystem::path& host) {
+std::optional<std::uint32_t> storedAttributes(const std::filesystem::path& host, AttributeStore way) {
+  if (way == AttributeStore::Ntfs3g) {
+    const auto word = ntfsWord(host);
+    if (!word) return std::nullopt;
+    return *word & kSettableAttributes;
+  }
   const auto text = readXattr(host, kAttributesName);
   if (!text) return std::nullopt;
   const auto v = parseNumber(*text, 16);
@@ -90,23 +111,49 @@ std::optional<std::uint32_t> storedAttributes(const std::filesystem::path& host)
   return static_cast<std::uint32_t>(*v) & (kSettableAttributes | kAttrCompressedBit);
 }
 
-bool storeAttributes(const std::filesystem::path& host, std::uint32_t attributes) {
+bool storeAttributes(const std::filesystem::path& host, std::uint32_t attributes, AttributeStore way) {
+  if (way == AttributeStore::Ntfs3g) {
+    const auto word = ntfsWord(host);
+    if (!word) return false;
+    std::uint32_t next = (*word & ~(kSettableAttributes | kAttrNormal)) | (attributes & kSettableAttributes);
+    // NTFS marks a file without any attribute as normal, as SetFileAttributes does.
+    if (next == 0) next = kAttrNormal;
+    return setNtfsWord(host, next);
+  }
   char text[16];
   const std::uint32_t compressed = storedAttributes(host).value_or(0) & kAttrCompressedBit;
   const int n = std::snprintf(text, sizeof text, "0x%x", (attributes & kSettableAttributes) | compressed);
   return ::setxattr(host.c_str(), kAttributesName, text, static_cast<std::size_t>(n), 0) == 0;
 }
 
-void clearAttributes(const std::filesystem::path& host) { ::removexattr(host.c_str(), kAttributesName); }
+void clearAttributes(const std::filesystem::path& host, AttributeStore way) {
+  if (way == AttributeStore::Ntfs3g) {
+    storeAttributes(host, kAttrArchive, way);
+    return;
+  }
+  ::removexattr(host.c_str(), kAttributesName);
+}
 
-std::optional<HostEntryInfo> hostEntryInfo(const std::filesystem::path& host) {
+std::optional<std::string> ntfsShortName(const std::filesystem::path& host) {
+  char name[64];
+  const ssize_t n = ::getxattr(host.c_str(), kNtfsShortName, name, sizeof name);
+  if (n <= 0) return std::nullopt;
+  std::string text(name, static_cast<std::size_t>(n));
+  text = text.c_str();  // a terminator is not part of the name
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+std::optional<HostEntryInfo> hostEntryInfo(const std::filesystem::path& host, AttributeStore way) {
   struct statx sx {};
   if (::statx(AT_FDCWD, host.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return std::nullopt;
   HostEntryInfo info;
   info.isFolder = S_ISDIR(sx.stx_mode);
   info.size = info.isFolder ? 0 : sx.stx_size;
   const auto names = storedNames(host);
-  const auto stored = names.attributes ? storedAttributes(host) : std::nullopt;
+  const auto stored = way == AttributeStore::Ntfs3g ? storedAttributes(host, way)
+                      : names.attributes            ? storedAttributes(host)
+                                                    : std::nullopt;
   if (info.isFolder) {
     info.attributes = kAttrDirectory | stored.value_or(0);
   } else {

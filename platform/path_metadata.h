@@ -1,8 +1,11 @@
 #pragma once
 // What Windows keeps about a file beyond its bytes, stored on the host file:
-//  - the attribute word in the extended attribute "user.DOSATTRIB", as text in hexadecimal ("0x21").
-//    A file without it reads as archive (0x20); a folder as 0x10. The directory bit always comes from
-//    the host. Where the host refuses user attributes, reading gives those defaults and setting fails.
+//  - the attribute word. On our own drives it is the extended attribute "user.DOSATTRIB", as text in
+//    hexadecimal ("0x21"); a file without it reads as archive (0x20), a folder as 0x10. On an NTFS
+//    partition mounted by ntfs-3g it is the file's own NTFS attribute word, which ntfs-3g shows as
+//    "system.ntfs_attrib_be" (four bytes, big-endian); bits we do not set (compressed, encrypted,
+//    ...) are kept as they are. The directory bit always comes from the host. Where the host refuses
+//    the attribute, reading gives the defaults and setting fails.
 //  - the creation time: Linux cannot set a birth time, so a creation time set explicitly is kept in
 //    "user.corvalis.btime" (decimal FILETIME) and preferred when reading; otherwise the birth time
 //    (statx) where the host records one, else the change time.
@@ -13,6 +16,7 @@
 #include <optional>
 
 #include "platform/file_time.h"
+#include "platform/machine.h"
 
 namespace corvalis::platform {
 
@@ -26,14 +30,21 @@ struct HostEntryInfo {
 };
 
 // Follows links (a file installed as a link reports its target's data). nullopt when missing.
-std::optional<HostEntryInfo> hostEntryInfo(const std::filesystem::path& host);
+std::optional<HostEntryInfo> hostEntryInfo(const std::filesystem::path& host,
+                                           AttributeStore way = AttributeStore::Own);
 
 // The stored attribute word without the directory bit; nullopt when none is stored.
-std::optional<std::uint32_t> storedAttributes(const std::filesystem::path& host);
+std::optional<std::uint32_t> storedAttributes(const std::filesystem::path& host,
+                                              AttributeStore way = AttributeStore::Own);
 // Stores the word (the directory and normal bits are never stored); false when the host refuses.
-bool storeAttributes(const std::filesystem::path& host, std::uint32_t attributes);
+bool storeAttributes(const std::filesystem::path& host, std::uint32_t attributes,
+                     AttributeStore way = AttributeStore::Own);
 // Drops the stored word, so that the file reads as archive.
-void clearAttributes(const std::filesystem::path& host);
+void clearAttributes(const std::filesystem::path& host, AttributeStore way = AttributeStore::Own);
+
+// The 8.3 name NTFS keeps for a file on an ntfs-3g mount ("system.ntfs_dos_name"); nullopt when the
+// file has none (its name is its own short name, or it was made where no short names are made).
+std::optional<std::string> ntfsShortName(const std::filesystem::path& host);
 
 // Sets the times given; false when the host refuses.
 bool setHostTimes(const std::filesystem::path& host, std::optional<FileTime> creation,

@@ -54,14 +54,16 @@ std::uint32_t getPrivateProfileString(const FileSystem& files, std::string_view 
     std::string text;
     if (const WinError e = files.readFile(path, text); e != kErrorSuccess) return e;
     doc = IniDocument::parse(text);
-    keptAttributes = storedAttributes(resolved.host);
-    if (const auto info = hostEntryInfo(resolved.host)) keptCreation = info->creationTime;
+    keptAttributes = storedAttributes(resolved.host, files.attributeStoreOf(resolved.host));
+    if (const auto info = hostEntryInfo(resolved.host, files.attributeStoreOf(resolved.host)))
+      keptCreation = info->creationTime;
   }
   doc.set(section, key, value);
   if (!doc.save(resolved.host)) return kErrorAccessDenied;
   // The new file replaced the old one: it keeps the old one's attributes (marked changed, as every
   // write marks a file) and its creation time, as a file rewritten in place would.
-  if (keptAttributes) storeAttributes(resolved.host, *keptAttributes | kAttrArchive);
+  if (keptAttributes)
+    storeAttributes(resolved.host, *keptAttributes | kAttrArchive, files.attributeStoreOf(resolved.host));
   if (keptCreation) setHostTimes(resolved.host, keptCreation, std::nullopt, std::nullopt);
   return kErrorSuccess;
 }

@@ -1,6 +1,11 @@
 #pragma once
-// The machine's registry with a Win32-shaped API, stored in registry.db (SQLite, WAL) so that several
-// programs can use one machine at once and every change is committed on its own.
+// The machine's registry with a Win32-shaped API. Two stores lie behind it, chosen by machine.ini:
+//  - registry.db (SQLite, WAL) on the machines we make, so that several programs can use one machine
+//    at once and every change is committed on its own;
+//  - the hive files of a real Windows installation attached as a machine (HKLM\SOFTWARE,
+//    HKLM\SYSTEM, HKEY_USERS\<user> from the user's NTUSER.DAT), read and written with libhivex.
+//    Each change is written to a new hive file beside the old one, which it then replaces by rename;
+//    before the first change a copy of each hive is kept in the machine's folder.
 //
 // Names of keys and values are case-insensitive and case-preserving; values keep their type and raw
 // bytes. Subkeys enumerate in case-insensitive name order, values in the order they were created.
@@ -13,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win_error.h"
 
@@ -51,6 +57,23 @@ inline constexpr WinError kErrorRegistryIoFailed = 1016;
 std::optional<HKey> rootFromName(std::string_view name);
 const char* rootName(HKey root);  // "HKEY_LOCAL_MACHINE" ...; nullptr for a non-root handle
 
+namespace registry_store {
+class Store;
+}
+
+// One hive file of an installation and the key it is loaded at.
+struct HiveMount {
+  HKey root = kHKeyLocalMachine;  // kHKeyLocalMachine or kHKeyUsers
+  std::string name;               // the key below the root: "SOFTWARE", "SYSTEM", the user's name
+  std::filesystem::path file;     // the hive file (host path)
+};
+
+struct HiveSet {
+  std::vector<HiveMount> hives;
+  std::filesystem::path backupFolder;  // the copies kept before the first change of each hive
+  std::filesystem::path lockFile;      // taken while a hive is written, by every program of the machine
+};
+
 struct RegKeyInfo {
   std::uint32_t subKeys = 0;
   std::uint32_t maxSubKeyLen = 0;
@@ -67,6 +90,12 @@ class Registry {
   // denied (5), and keys are never created (a key that exists opens through createKey too).
   [[nodiscard]] static std::unique_ptr<Registry> open(const std::filesystem::path& db, std::string user,
                                                       std::string& error);
+  // Opens the hives of an installation. HKEY_CLASSES_ROOT is HKLM\SOFTWARE\Classes; in HKLM\SYSTEM,
+  // CurrentControlSet is the control set Select\Current names. A hive that cannot be read, is damaged,
+  // or whose base block says it is in use (a write Windows has not finished) is refused with a message
+  // naming its file. Hives on a read-only file system open for reading, as a read-only store does.
+  [[nodiscard]] static std::unique_ptr<Registry> openHives(const HiveSet& hives, std::string user,
+                                                           std::string& error);
   bool readOnly() const;
   ~Registry();
   Registry(const Registry&) = delete;
@@ -107,9 +136,8 @@ class Registry {
   std::optional<std::string> keyPath(HKey key) const;
 
  private:
-  Registry() = default;
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  explicit Registry(std::unique_ptr<registry_store::Store> store);
+  std::unique_ptr<registry_store::Store> store_;
 };
 
 // Holds an open key and closes it when it goes out of scope.

@@ -169,6 +169,47 @@ void startRunPrograms(Platform& platform, RestartReport& report) {
   }
 }
 
+// An installation that does not run here: Windows applies its delayed moves itself when it next
+// starts (the session manager reads PendingFileRenameOperations, the NT family's Wininit.ini too),
+// so they are only listed, and no program is started.
+void listPendingMoves(Platform& platform, RestartReport& report) {
+  std::vector<std::string> moves;
+  const auto describeMove = [](const std::string& from, const std::string& to, bool replace) {
+    return to.empty() ? "Delete " + from : "Move " + from + " to " + to + (replace ? " (replacing it)" : "");
+  };
+  auto& registry = platform.registry();
+  HKey key = 0;
+  if (registry.openKey(kHKeyLocalMachine, kSessionManager, key) == kErrorSuccess) {
+    RegKeyHandle handle(registry, key);
+    std::uint32_t type = 0;
+    std::string data;
+    if (registry.queryValue(key, kPendingRenames, &type, &data) == kErrorSuccess && type == kRegMultiSz) {
+      for (const auto& pair : parsePendingRenames(data)) {
+        const bool replace = !pair.to.empty() && pair.to.front() == '!';
+        const auto to = pair.to.empty() ? std::string()
+                                        : withoutNtPrefix(replace ? std::string_view(pair.to).substr(1)
+                                                                  : std::string_view(pair.to));
+        moves.push_back(describeMove(withoutNtPrefix(pair.from), to, replace));
+      }
+    }
+  }
+  std::string text;
+  const auto wininit = platform.machine().description().windowsFolder + "\\Wininit.ini";
+  if (platform.files().readFile(wininit, text) == kErrorSuccess) {
+    for (const auto& entry : IniDocument::parse(text).entries("Rename"))
+      moves.push_back(codepage::ansiEqualNoCase(entry.key, "NUL")
+                          ? describeMove(entry.value, "", false)
+                          : describeMove(entry.value, entry.key, true));
+  }
+  if (moves.empty()) {
+    report.lines.push_back("No file moves are pending.");
+    return;
+  }
+  report.lines = std::move(moves);
+  report.lines.push_back(
+      "These take effect when Windows next starts; an offline installation runs nothing here.");
+}
+
 }  // namespace
 
 [[nodiscard]] WinError moveFileEx(Platform& platform, std::string_view from, std::string_view to,
@@ -186,6 +227,10 @@ void startRunPrograms(Platform& platform, RestartReport& report) {
 
 RestartReport restartMachine(Platform& platform) {
   RestartReport report;
+  if (platform.machine().description().offline) {
+    listPendingMoves(platform, report);
+    return report;
+  }
   // Renames happen before any program runs, so no file is in use: a file system with no programs.
   const ProcessTable noPrograms;
   FileSystem files(platform.machine(), noPrograms);

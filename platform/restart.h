@@ -31,7 +31,8 @@ struct RestartReport {
 // Restarts the machine: applies, with no file in use as no program runs yet, PendingFileRenameOperations in
 // order and clears it, then the [Rename] section of <WindowsFolder>\Wininit.ini (clearing its lines), reloads
 // the process table, then starts every value of HKLM\Software\Microsoft\Windows\CurrentVersion\Run as the
-// logon does (not waited).
+// logon does (not waited). On an offline installation (an attached Windows partition) nothing is
+// applied or started: the pending moves are listed, for Windows applies them at its next start.
 RestartReport restartMachine(Platform& platform);
 
 }  // namespace corvalis::platform

@@ -94,14 +94,23 @@ std::string shortNameWith(const ShortNameStem& stem, int number) {
   return out;
 }
 
-std::vector<std::string> assignShortNames(const std::vector<std::string>& namesInOrder) {
+std::vector<std::string> assignShortNames(const std::vector<std::string>& namesInOrder,
+                                          const std::vector<std::string>& kept) {
   std::unordered_set<std::string> taken;
   for (const auto& n : namesInOrder)
     if (isShortName(n)) taken.insert(codepage::ansiUpper(n));
+  const auto keptFor = [&](std::size_t i) { return i < kept.size() ? kept[i] : std::string(); };
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    if (!kept[i].empty()) taken.insert(kept[i]);
   std::unordered_map<std::string, int> lastNumber;  // by stem
   std::vector<std::string> out;
   out.reserve(namesInOrder.size());
-  for (const auto& n : namesInOrder) {
+  for (std::size_t i = 0; i < namesInOrder.size(); ++i) {
+    const auto& n = namesInOrder[i];
+    if (auto alias = keptFor(i); !alias.empty()) {
+      out.push_back(std::move(alias));
+      continue;
+    }
     if (isShortName(n)) {
       out.emplace_back();
       continue;

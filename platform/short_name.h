@@ -24,7 +24,10 @@ std::string shortNameWith(const ShortNameStem& stem, int number);
 
 // Aliases for the names of one folder given in the folder's name order: "" for a name that is its
 // own short name, else the stem with "~N", N counting the names with the same stem in that order and
-// skipping numbers whose alias another name of the folder already is.
-std::vector<std::string> assignShortNames(const std::vector<std::string>& namesInOrder);
+// skipping numbers whose alias another name of the folder already is. `kept`, when given, holds for
+// each name the alias the file system already keeps for it ("" for none): those stay as they are and
+// are skipped by the names made up.
+std::vector<std::string> assignShortNames(const std::vector<std::string>& namesInOrder,
+                                          const std::vector<std::string>& kept = {});
 
 }  // namespace corvalis::platform

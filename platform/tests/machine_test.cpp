@@ -57,6 +57,12 @@ TEST_F(MachineFile, ErrorsNameTheFileAndLine) {
       {"[Windows]\n[Drives]\nC=fixed\n", "machine.ini:3: a drive needs kind"},
       {"[Windows]\n", "no drives"},
       {"hello\n", "missing section [Windows]"},
+      {"[Windows]\nOffline=yes\n[Drives]\nC=fixed NTFS c\n", "machine.ini:2: Offline must be 0 or 1"},
+      {"[Windows]\n[Drives]\nC=fixed NTFS c attributes=fat\n",
+       "machine.ini:3: attributes= is own or ntfs-3g"},
+      {"[Windows]\n[Registry]\nStore=reg\n[Drives]\nC=fixed NTFS c\n", "machine.ini:3: Store is sqlite"},
+      {"[Windows]\n[Registry]\nStore=hives\n[Drives]\nC=fixed NTFS c\n", "machine.ini:3: Store=hives needs"},
+      {"[Windows]\n[Registry]\nHKCR=x\n[Drives]\nC=fixed NTFS c\n", "machine.ini:3: unknown registry entry"},
   };
   for (const auto& c : cases) {
     write(c.text);
@@ -103,6 +109,28 @@ TEST_F(MachineFile, WrittenDescriptionReadsBack) {
   EXPECT_EQ(m->drive('E')->hostRoot, fs::path("/media/e f"));
   EXPECT_EQ(m->drive('E')->fileSystem, "");
   EXPECT_EQ(m->description().appFolder, d.appFolder);
+  EXPECT_TRUE(m->description().hives.empty());
+  EXPECT_EQ(m->drive('C')->attributes, AttributeStore::Own);
+}
+
+TEST_F(MachineFile, AnAttachedInstallationReadsBack) {
+  MachineDescription d;
+  d.drives['C'] =
+      Drive{'C', DriveKind::Fixed, "NTFS", "/mnt/win", std::nullopt, "", 0, AttributeStore::Ntfs3g};
+  d.offline = true;
+  d.servicePack = "Service Pack 4";
+  d.hives = {{"HKLM\\SOFTWARE", "/mnt/win/WINNT/system32/config/software"},
+             {"HKU\\Ann", "/mnt/win/Documents and Settings/Ann/NTUSER.DAT"}};
+  std::string error;
+  ASSERT_TRUE(Machine::writeDescription(dir_, d, error)) << error;
+  auto m = Machine::load(dir_, error);
+  ASSERT_TRUE(m) << error;
+  EXPECT_TRUE(m->description().offline);
+  EXPECT_EQ(m->description().servicePack, "Service Pack 4");
+  EXPECT_EQ(m->drive('C')->attributes, AttributeStore::Ntfs3g);
+  ASSERT_EQ(m->description().hives.size(), 2u);
+  EXPECT_EQ(m->description().hives[1].key, "HKU\\Ann");
+  EXPECT_EQ(m->description().hives[1].file, fs::path("/mnt/win/Documents and Settings/Ann/NTUSER.DAT"));
 }
 
 }  // namespace

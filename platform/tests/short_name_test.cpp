@@ -38,5 +38,12 @@ TEST(ShortName, NumbersCountInNameOrderAndSkipTakenNames) {
   EXPECT_EQ(aliases, (std::vector<std::string>{"", "PROGRA~2", "PROGRA~3", "", "SETUPF~1.HTM"}));
 }
 
+// On NTFS a file keeps the 8.3 name it was given when made; names without one skip the kept ones.
+TEST(ShortName, NamesTheFileSystemKeepsStayAndAreSkipped) {
+  const auto aliases = assignShortNames({"Program Files", "Programs and more", "Setup Files.html"},
+                                        {"PROGRA~2", "", "SETUP.HTM"});
+  EXPECT_EQ(aliases, (std::vector<std::string>{"PROGRA~2", "PROGRA~1", "SETUP.HTM"}));
+}
+
 }  // namespace
 }  // namespace corvalis::platform
