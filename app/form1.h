@@ -129,10 +129,27 @@ class Form1 : public ui::Form {
   // ---- Tab 3, "Redundant DLL Checker" -------------------------------------------------------
   ui::Label Label11{"Label11"};                    // panel
   ui::ControlArray<ui::Label> Label12{"Label12"};  // label-buttons
-  ui::Label Label16{"Label16"};                    // introduction
-  ui::ControlArray<ui::ListBox> List3{"List3"};    // (0) folders, (1) names, kept in step
+  static constexpr int kLabel12Exit = 0;
+  static constexpr int kLabel12SearchDuplicates = 1;
+  static constexpr int kLabel12CancelSearch = 2;
+  static constexpr int kLabel12CopyToSystem = 3;
+  static constexpr int kLabel12RemoveFromList = 4;
+  static constexpr int kLabel12DeleteFile = 5;
+  static constexpr int kLabel12AllFiles = 6;  // "Delete all Files" or "Copy all Files"
+  static constexpr int kLabel12Help = 7;
+  static constexpr int kLabel12FindNewer = 8;
+  ui::Label Label16{"Label16"};                  // introduction
+  ui::ControlArray<ui::ListBox> List3{"List3"};  // kept in step, entry k of one with entry k of the other
+  static constexpr int kList3Folders = 0;        // full paths ending in "\"
+  static constexpr int kList3Names = 1;
   ui::ControlArray<ui::Label> Label13{"Label13"};  // status lines
+  static constexpr int kLabel13Summary = 0;        // search progress and summary
+  static constexpr int kLabel13Message = 1;
+  static constexpr int kLabel13Compared = 2;  // the selected copy's comparison line
   ui::ControlArray<ui::CheckBox> Check1{"Check1"};
+  static constexpr int kCheck1LogActions = 0;
+  static constexpr int kCheck1DoNotPrompt = 1;
+  static constexpr int kCheck1MakeBackups = 2;
   ui::Animation Player2{"Player2"};
 
   // ---- Tab 4, "Extension Association" -------------------------------------------------------

@@ -17,17 +17,19 @@ void Form1::createRedundantDllTab() {
   own(Label11);
   layout::buttonStrip(
       *this, Label12, tab,
-      {{1, "Search for Duplicates", "Locate all duplicate name dll files on your hard drive"},
-       {8, "Find Newer Versions", "Locate newerversion of System files that maybe on your hard drive"},
-       {2, "Ca&ncel Search", "", false},
-       {3, "Copy to &System", "Copy all the files in the list to the System folder"},
-       {5, "&Delete File", "Delete to file selected"},
-       {4, "&Remove from list",
+      {{kLabel12SearchDuplicates, "Search for Duplicates",
+        "Locate all duplicate name dll files on your hard drive"},
+       {kLabel12FindNewer, "Find Newer Versions",
+        "Locate newerversion of System files that maybe on your hard drive"},
+       {kLabel12CancelSearch, "Ca&ncel Search", "", false},
+       {kLabel12CopyToSystem, "Copy to &System", "Copy all the files in the list to the System folder"},
+       {kLabel12DeleteFile, "&Delete File", "Delete to file selected"},
+       {kLabel12RemoveFromList, "&Remove from list",
         "Remove a file from the list sothatifyou use Delete All or Copy All they are omitted"},
-       {6, "Delete all Files",
+       {kLabel12AllFiles, "Delete all Files",
         "Delete all duplicate files, in secondmode  you can copy all newer files to System folder"},
-       {7, "Help"},
-       {0, "Exit"}},
+       {kLabel12Help, "Help"},
+       {kLabel12Exit, "Exit"}},
       [this](int i) { Label12_Click(i); }, [this](int i) { Label12_MouseMove(i); });
 
   place(Label16, tab, {kContentLeft, 120, kContentWidth, kLineHeight});
@@ -38,8 +40,9 @@ void Form1::createRedundantDllTab() {
   const int namesWidth = 2400;
   const int listTop = 420;
   const int listHeight = 2400;
-  place(List3.add(0), tab, {kContentLeft, listTop, kContentWidth - namesWidth, listHeight});
-  place(List3.add(1), tab, {kContentLeft + kContentWidth - namesWidth, listTop, namesWidth, listHeight});
+  place(List3.add(kList3Folders), tab, {kContentLeft, listTop, kContentWidth - namesWidth, listHeight});
+  place(List3.add(kList3Names), tab,
+        {kContentLeft + kContentWidth - namesWidth, listTop, namesWidth, listHeight});
   List3.forEach([this](ui::ListBox& list) {
     const int index = list.index();
     list.Click = [this, index] { List3_Click(index); };
@@ -50,18 +53,21 @@ void Form1::createRedundantDllTab() {
   ownAll(List3);
 
   const int statusTop = listTop + listHeight + 60;
-  for (int i = 0; i <= 2; ++i)
+  for (int i : {kLabel13Summary, kLabel13Message, kLabel13Compared})
     place(Label13.add(i), tab, {kContentLeft, statusTop + i * kLineHeight, kContentWidth, kLineHeight});
   ownAll(Label13);
 
   // Start-up adds the backup folder to the caption of Check1(2).
   const int optionsTop = statusTop + 3 * kLineHeight + 120;
-  ui::CheckBox& backups = place(Check1.add(2), tab, {kContentLeft, optionsTop, kContentWidth, kLineHeight});
+  ui::CheckBox& backups =
+      place(Check1.add(kCheck1MakeBackups), tab, {kContentLeft, optionsTop, kContentWidth, kLineHeight});
   backups.Caption = "Make backups before overwriting";
   backups.Value = 1;
-  ui::CheckBox& noPrompt = place(Check1.add(1), tab, {kContentLeft, optionsTop + 300, 2400, kLineHeight});
+  ui::CheckBox& noPrompt =
+      place(Check1.add(kCheck1DoNotPrompt), tab, {kContentLeft, optionsTop + 300, 2400, kLineHeight});
   noPrompt.Caption = "Do not prompt";
-  ui::CheckBox& log = place(Check1.add(0), tab, {kContentLeft + 2520, optionsTop + 300, 2400, kLineHeight});
+  ui::CheckBox& log =
+      place(Check1.add(kCheck1LogActions), tab, {kContentLeft + 2520, optionsTop + 300, 2400, kLineHeight});
   log.Caption = "Log actions";
   log.Value = 1;
   Check1.forEach([this](ui::CheckBox& box) { box.MouseMove = [this] { ResetHighlights(); }; });

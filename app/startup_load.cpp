@@ -178,7 +178,8 @@ void storeAppPath(Form1& form) {
 }
 
 void resetVersionCheckerTab(Form1& form) {
-  form.Check1[2].Caption = "Make backups before overwriting in   " + form.sys().WindowsFolder + "\\Bckupdll";
+  form.Check1[Form1::kCheck1MakeBackups].Caption =
+      "Make backups before overwriting in   " + form.sys().WindowsFolder + "\\Bckupdll";
   form.Height = kNormalHeight;
   for (int i = 0; i <= 5; ++i) form.Label1[i].Caption = "";
 }

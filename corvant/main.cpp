@@ -22,6 +22,7 @@
 #include "corvant/screenshots.h"
 #include "database/version_checker_tab.h"
 #include "depends/dependency_tabs.h"
+#include "dups/redundant_dll_tab.h"
 #include "extensions/extensions_tab.h"
 #include "inflate/inflate_tab.h"
 #include "protect/form4.h"
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
   database::VersionCheckerTab versionChecker(form);
   crc::CrcTab crcTab(form);
   depends::DependencyTabs dependencyTabs(form);
+  dups::RedundantDllTab redundantDllTab(form);
   inflate::InflateTab inflateTab(form);
   extensions::ExtensionsTab extensionsTab(form);
   quickscan::QuickScanTab quickScan(form);

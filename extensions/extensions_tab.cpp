@@ -2,10 +2,10 @@
 
 #include "app/folder_lists.h"
 #include "app/skip_lists.h"
+#include "codepage/codepage.h"
 #include "database/database_paths.h"
 #include "extensions/associations.h"
 #include "extensions/go_to_key.h"
-#include "codepage/codepage.h"
 #include "platform/keystrokes.h"
 #include "platform/launcher.h"
 
@@ -37,7 +37,8 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-ExtensionsTab::ExtensionsTab(app::Form1& form) : form_(form), settings_(form.sys().platform().registry()) {
+ExtensionsTab::ExtensionsTab(app::Form1& form)
+    : form_(form), settings_(form.sys().platform().registry()), visited_(form.sys().platform().files()) {
   form_.Label20_Click = [this](int index) { Label20_Click(index); };
   form_.List2_Click = [this] { List2_Click(); };
   form_.Label5_Click = [this](int index) { Label5_Click(index); };
@@ -280,6 +281,7 @@ void ExtensionsTab::FindFiles() {
   form_.List1.Visible = false;
   form_.File3.Pattern = "*" + ext;
   app::ListDrives(sys.platform().files(), form_.Drive2);
+  visited_.Clear();
   const std::vector<std::string> drives = form_.Drive2.Items();
   for (int i = 0; i < static_cast<int>(drives.size()) && form_.StartSearch; ++i) {
     form_.Drive2.ListIndex = i;
@@ -316,6 +318,8 @@ void ExtensionsTab::Walk(const std::string& folder) {
 void ExtensionsTab::Dir2_Change() {
   auto& files = form_.sys().platform().files();
   const std::string path = app::WithFinalBackslash(form_.Dir2.Path);
+  // A host link back to a folder already walked would otherwise walk it again, or without end.
+  if (form_.StartSearch && !visited_.FirstVisit(path)) return;
   form_.File3.Path = path;
   const std::string lowerPath = codepage::ansiLower(path);
   for (const platform::FindData& file : files.listFiles(path, form_.File3.Pattern.get())) {

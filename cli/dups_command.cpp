@@ -1,0 +1,65 @@
+#include "cli/dups_command.h"
+
+#include <memory>
+#include <string>
+
+#include "app/session.h"
+#include "cli/answer_all.h"
+#include "cli/started_program.h"
+#include "dups/redundant_dll_tab.h"
+#include "ui/scripted_dialogs.h"
+
+namespace corvalis::cli {
+namespace {
+
+using app::Form1;
+
+struct DupsOptions {
+  bool newer = false;
+  std::string answers;
+  AnswerFlags answerAll;
+};
+
+int search(const DupsOptions& o, CliContext& context, const GlobalOptions& global) {
+  std::unique_ptr<ui::Dialogs> own = answerAllFor(o.answerAll, context.err);
+  if (!own && !o.answers.empty()) {
+    auto answers = ui::ScriptedDialogs::readAnswers(o.answers);
+    if (!answers) {
+      context.err << "corvalis: cannot read answers file " << o.answers << "\n";
+      return kExitUsage;
+    }
+    own = std::make_unique<ui::ScriptedDialogs>(std::move(*answers), context.err);
+  }
+  ui::NoEvents events;
+  auto session = startCorvant(context, global, own ? *own : context.dialogs(), events);
+  if (!session) return kExitUsage;
+
+  Form1& form = session->form();
+  dups::RedundantDllTab tab(form);
+  form.Label12_Click(o.newer ? Form1::kLabel12FindNewer : Form1::kLabel12SearchDuplicates);
+  if (session->ended()) return kExitUsage;
+  const ui::ListBox& folders = form.List3[Form1::kList3Folders];
+  const ui::ListBox& names = form.List3[Form1::kList3Names];
+  for (int i = 0; i < folders.ListCount(); ++i)
+    context.out << folders.List(i) << '\t' << names.List(i) << "\n";
+  context.out << asLines(form.Label13[Form1::kLabel13Summary].Caption.get()) << "\n";
+  return folders.ListCount() == 0 ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+void addDupsCommand(CLI::App& app, CliContext& context, const GlobalOptions& global, int& exitCode) {
+  auto o = std::make_shared<DupsOptions>();
+  auto* command = app.add_subcommand(
+      "dups",
+      "Redundant DLL Checker without a window: copies of system-folder DLLs and OCXs on the local hard "
+      "drives (--newer: only higher versions); prints folder and name of each, then the summary (exit 0 "
+      "none found, 1 copies listed, 2 error)");
+  command->add_flag("--newer", o->newer, "Find Newer Versions instead of Search for Duplicates");
+  auto* answers =
+      command->add_option("--answers", o->answers, "Answers file: one answer a line, in the order asked");
+  addAnswerFlags(*command, o->answerAll, "every question", answers);
+  command->callback([&context, &global, &exitCode, o] { exitCode = search(*o, context, global); });
+}
+
+}  // namespace corvalis::cli

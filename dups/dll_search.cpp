@@ -1,0 +1,187 @@
+#include "dups/dll_search.h"
+
+#include <vector>
+
+#include "app/folder_lists.h"
+#include "app/skip_lists.h"
+#include "codepage/codepage.h"
+#include "database/database_paths.h"
+#include "dups/version_compare.h"
+
+namespace corvalis::dups {
+namespace {
+
+using app::Form1;
+
+constexpr const char* kFilePattern = "*.dLL;*.ocx";
+constexpr const char* kSetupKey = "software\\microsoft\\windows\\currentversion\\setup";
+
+std::string lower(std::string_view text) { return codepage::ansiLower(text); }
+
+bool endsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+}  // namespace
+
+DllSearch::DllSearch(Form1& form) : form_(form), visited_(form.sys().platform().files()) {}
+
+void DllSearch::Start(bool newer) {
+  // A second search would walk the drives inside the first one's yields and mix their lists.
+  if (form_.StartSearch) return;
+  auto& sys = form_.sys();
+  form_.NewerVersion = newer;
+  if (!newer) form_.PostIt = false;
+  form_.Label12[Form1::kLabel12AllFiles].Caption = newer ? "Copy all Files" : "Delete all Files";
+  form_.List3[Form1::kList3Folders].Clear();
+  form_.List3[Form1::kList3Names].Clear();
+
+  form_.InstallPath = sys.ReadRegValue(kSetupKey, "sourcepath", support::kRootLocalMachine).text();
+  form_.InstallPath = app::WithFinalBackslash(form_.InstallPath);
+
+  form_.StartSearch = true;
+  form_.Label12[Form1::kLabel12CopyToSystem].Enabled = false;
+  form_.Label12[Form1::kLabel12DeleteFile].Enabled = false;
+  form_.Label12[Form1::kLabel12AllFiles].Enabled = false;
+  form_.Label12[Form1::kLabel12CancelSearch].Enabled = true;
+  form_.MousePointerShape = ui::MousePointer::Hourglass;
+  ui::Label& summary = form_.Label13[Form1::kLabel13Summary];
+  summary.Caption =
+      std::string(newer ? "Searching for newer versions" : "Searching for Duplicates ") + "\rPlease wait";
+  summary.ForeColor = ui::kRed;
+
+  const std::string clip = sys.AppFolder + database::kBusyClip;
+  if (sys.FileExists(clip)) {
+    form_.Player2.Visible = true;
+    form_.Player2.Open(clip);
+    form_.Player2.Play();
+  }
+  WalkDrives();
+  Finish();
+}
+
+void DllSearch::WalkDrives() {
+  auto& sys = form_.sys();
+  auto& files = sys.platform().files();
+  if (sys.SystemFolder.empty()) sys.LoadSystemFolder();
+  const std::string readme = app::ReadmePath(sys);
+  doNotRead_ = sys.ReadIniString(readme, "Bypass", "Donotread");
+  doNotReadDrive_ = lower(sys.ReadIniString(readme, "Bypass", "DonotreadDrive").substr(0, 1));
+  installPath_ = lower(form_.InstallPath);
+  systemFolder_ = lower(sys.SystemFolder);
+  otherSystemFolder_ = lower(sys.OtherSystemFolder);
+  sysbckup_ = lower(sys.WindowsFolder + "\\sysbckup\\");
+  visited_.Clear();
+
+  const std::string noload = app::NoloadIniPath(sys);
+  for (const std::string& root : files.logicalDrives()) {
+    if (!form_.StartSearch) break;
+    const std::string key = root.substr(0, 2);
+    sys.ReadDriveInfo(key);
+    if (sys.ReadIniString(noload, app::kNoReadDriveSection, key) == "1") continue;
+    const std::string letter = codepage::ansiUpper(key.substr(0, 1));
+    if (letter == "A" || letter == "B" || sys.DriveKindText != "Local Drive") continue;
+    sys.ReadVolumeInfo(key);
+    if (sys.FileSystemName.empty()) continue;
+    WalkFolder(key + "\\");
+  }
+}
+
+// Depth first: the folder's files, then each of its subfolders as listed before any was walked.
+void DllSearch::WalkFolder(const std::string& path) {
+  if (!form_.StartSearch) return;
+  const std::string folder = app::WithFinalBackslash(path);
+  if (!visited_.FirstVisit(folder)) return;
+  form_.Label13[Form1::kLabel13Compared].Caption = folder;  // where the search is
+  // The files of an installation source's i386 folder are its own; the folders below it are examined.
+  if (!(folder.size() > 5 && endsWith(lower(folder), "\\i386\\"))) ExamineFiles(folder);
+  if (!form_.StartSearch) return;
+
+  std::vector<std::string> subfolders;
+  for (const platform::FindData& sub : form_.sys().platform().files().listFolders(folder))
+    subfolders.push_back(folder + sub.name);
+  for (const std::string& subfolder : subfolders) {
+    form_.events().processEvents();
+    if (!form_.StartSearch) return;
+    WalkFolder(subfolder);
+  }
+}
+
+void DllSearch::ExamineFiles(const std::string& folder) {
+  auto& sys = form_.sys();
+  const std::vector<platform::FindData> found = sys.platform().files().listFiles(folder, kFilePattern);
+  if (found.empty()) return;
+  const std::string lowerFolder = lower(folder);
+  const bool skipped = lowerFolder == installPath_ || lowerFolder == systemFolder_ + "\\" ||
+                       lowerFolder == sysbckup_ ||
+                       (!doNotRead_.empty() && lowerFolder.starts_with(lower(doNotRead_)));
+  const bool driveSkipped = !doNotReadDrive_.empty() && doNotReadDrive_ == lowerFolder.substr(0, 1);
+  const std::string withoutBackslash = lowerFolder.substr(0, lowerFolder.size() - 1);
+  // Every folder whose path begins with the system folder's text counts as below it.
+  const bool inSystemTree = withoutBackslash.compare(0, systemFolder_.size(), systemFolder_) == 0 ||
+                            withoutBackslash == otherSystemFolder_;
+  for (const platform::FindData& file : found) {
+    form_.events().processEvents();
+    if (!form_.StartSearch) return;
+    if (skipped) continue;
+    if (driveSkipped) return;
+    if (!sys.FileExists(sys.SystemFolder + "\\" + file.name)) continue;
+    if (form_.NewerVersion) {
+      CheckNewerVersion(folder, file.name);
+      if (!form_.PostIt) continue;
+    } else if (inSystemTree) {
+      return;
+    }
+    form_.List3[Form1::kList3Folders].AddItem(folder);
+    form_.List3[Form1::kList3Names].AddItem(file.name);
+  }
+}
+
+void DllSearch::CheckNewerVersion(const std::string& folder, const std::string& name) {
+  auto& sys = form_.sys();
+  CopyVersion system{sys.FileVersionString(sys.SystemFolder + "\\" + name)};
+  system.major = system.has() ? sys.FileVersionMajor : 0;
+  CopyVersion found{sys.FileVersionString(folder + name)};
+  found.major = found.has() ? sys.FileVersionMajor : 0;
+  form_.PostIt = IsNewer(found, system);
+}
+
+void DllSearch::Finish() {
+  if (form_.Player2.Visible) {
+    form_.Player2.Stop();
+    form_.Player2.Visible = false;
+  }
+  form_.StartSearch = false;
+  form_.MousePointerShape = ui::MousePointer::Default;
+  form_.Label13[Form1::kLabel13Compared].Caption = "";
+  ui::Label& summary = form_.Label13[Form1::kLabel13Summary];
+  summary.ForeColor = ui::kBlack;
+  const std::string count = std::to_string(form_.List3[Form1::kList3Folders].ListCount());
+  if (!form_.NewerVersion) {
+    form_.Label12[Form1::kLabel12CancelSearch].Enabled = false;
+    form_.Label12[Form1::kLabel12CopyToSystem].Enabled = true;
+    form_.Label12[Form1::kLabel12DeleteFile].Enabled = true;
+    form_.Label12[Form1::kLabel12AllFiles].Enabled = true;
+    summary.Caption = count + kDuplicatesFound;
+  } else {
+    form_.Label12[Form1::kLabel12CopyToSystem].Enabled = true;
+    form_.Label12[Form1::kLabel12AllFiles].Enabled = true;
+    form_.Label12[Form1::kLabel12CancelSearch].Enabled = true;
+    summary.Caption = count + kNewerFound;
+    form_.Label13[Form1::kLabel13Message].Caption = "";
+  }
+}
+
+void DllSearch::Cancel() {
+  if (form_.dialogs().messageBox("Cancel Search?", ui::kYesNo | ui::kDefaultButton2, support::AppTitle) !=
+      ui::MsgResult::Yes)
+    return;
+  form_.MousePointerShape = ui::MousePointer::Default;
+  form_.StartSearch = false;
+  form_.Label13[Form1::kLabel13Compared].Caption = "";
+  form_.Label13[Form1::kLabel13Message].Caption = kSearchCanceled;
+  form_.Label13.forEach([](ui::Label& line) { line.ForeColor = ui::kBlack; });
+  form_.Label12[Form1::kLabel12CancelSearch].Enabled = false;
+}
+
+}  // namespace corvalis::dups
