@@ -55,6 +55,21 @@ bool writeScreenshots(qt::FormBinding& binding, app::Form1& form, const QString&
   binding.widgetOf(form.Label4[1])->setFocus(Qt::TabFocusReason);
   if (!pictures.write(QStringLiteral("keyboard-focus.png"))) return false;
 
+  // The Redundant DLL Checker after each search, the first copy selected: its comparison lines. Before
+  // Check System Files, whose questions may ask the program to end.
+  show(app::kTabRedundantDll);
+  const auto searchAndSelect = [&](int search, const QString& name) {
+    form.Label12[search].Click();
+    if (form.List3[app::Form1::kList3Names].ListCount() > 0) {
+      form.List3[app::Form1::kList3Names].ListIndex = 0;
+      form.List3[app::Form1::kList3Names].Click();
+    }
+    return pictures.write(name);
+  };
+  if (!searchAndSelect(app::Form1::kLabel12SearchDuplicates, QStringLiteral("redundant-dll-duplicates.png")))
+    return false;
+  if (!searchAndSelect(app::Form1::kLabel12FindNewer, QStringLiteral("redundant-dll-newer.png")))
+    return false;
   // Check System Files: the first run collects the installation files' information, the second lists
   // the changed files in columns under their headers.
   show(app::kTabVersionChecker);
@@ -69,6 +84,7 @@ bool writeScreenshots(qt::FormBinding& binding, app::Form1& form, const QString&
     if (!pictures.write(QStringLiteral("restore-panel.png"))) return false;
     form.Command2[0].Click();
   }
+
   return true;
 }
 
