@@ -127,29 +127,34 @@ class Form1 : public ui::Form {
   ui::Animation Player1{"Player1"};
 
   // ---- Tab 3, "Redundant DLL Checker" -------------------------------------------------------
-  ui::Label Label11{"Label11"};                    // panel
+  ui::Label Label11{"Label11"};  // panel
+  struct Label12Index {          // the label-buttons
+    enum : int {
+      kExit = 0,
+      kSearchForDuplicates = 1,
+      kCancelSearch = 2,
+      kCopyToSystem = 3,
+      kRemoveFromList = 4,
+      kDeleteFile = 5,
+      kAllFiles = 6,  // "Delete all Files", or "Copy all Files" after a newer-version search
+      kHelp = 7,
+      kFindNewerVersions = 8,
+    };
+  };
   ui::ControlArray<ui::Label> Label12{"Label12"};  // label-buttons
-  static constexpr int kLabel12Exit = 0;
-  static constexpr int kLabel12SearchDuplicates = 1;
-  static constexpr int kLabel12CancelSearch = 2;
-  static constexpr int kLabel12CopyToSystem = 3;
-  static constexpr int kLabel12RemoveFromList = 4;
-  static constexpr int kLabel12DeleteFile = 5;
-  static constexpr int kLabel12AllFiles = 6;  // "Delete all Files" or "Copy all Files"
-  static constexpr int kLabel12Help = 7;
-  static constexpr int kLabel12FindNewer = 8;
-  ui::Label Label16{"Label16"};                  // introduction
-  ui::ControlArray<ui::ListBox> List3{"List3"};  // kept in step, entry k of one with entry k of the other
-  static constexpr int kList3Folders = 0;        // full paths ending in "\"
-  static constexpr int kList3Names = 1;
+  ui::Label Label16{"Label16"};                    // introduction
+  struct List3Index {                         // kept in step: entry k of one belongs to entry k of the other
+    enum : int { kFolders = 0, kNames = 1 };  // folders end in "\"
+  };
+  ui::ControlArray<ui::ListBox> List3{"List3"};                // (0) folders, (1) names, kept in step
+  struct Label13Index {                                        // the status lines
+    enum : int { kSummary = 0, kMessage = 1, kCompared = 2 };  // kCompared: the selected copy's line
+  };
   ui::ControlArray<ui::Label> Label13{"Label13"};  // status lines
-  static constexpr int kLabel13Summary = 0;        // search progress and summary
-  static constexpr int kLabel13Message = 1;
-  static constexpr int kLabel13Compared = 2;  // the selected copy's comparison line
+  struct Check1Index {  // the options; "Log actions" is read by every tool that logs
+    enum : int { kLogActions = 0, kDoNotPrompt = 1, kMakeBackups = 2 };
+  };
   ui::ControlArray<ui::CheckBox> Check1{"Check1"};
-  static constexpr int kCheck1LogActions = 0;
-  static constexpr int kCheck1DoNotPrompt = 1;
-  static constexpr int kCheck1MakeBackups = 2;
   ui::Animation Player2{"Player2"};
 
   // ---- Tab 4, "Extension Association" -------------------------------------------------------
@@ -360,5 +365,11 @@ class Form1 : public ui::Form {
   ui::Dialogs& dialogs_;
   ui::Events& events_;
 };
+
+// The Redundant DLL Checker's control indexes outside the window's folder.
+using Label12Index = Form1::Label12Index;
+using List3Index = Form1::List3Index;
+using Label13Index = Form1::Label13Index;
+using Check1Index = Form1::Check1Index;
 
 }  // namespace corvalis::app

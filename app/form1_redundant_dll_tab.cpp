@@ -17,19 +17,20 @@ void Form1::createRedundantDllTab() {
   own(Label11);
   layout::buttonStrip(
       *this, Label12, tab,
-      {{kLabel12SearchDuplicates, "Search for Duplicates",
+      {{Label12Index::kSearchForDuplicates, "Search for Duplicates",
         "Locate all duplicate name dll files on your hard drive"},
-       {kLabel12FindNewer, "Find Newer Versions",
+       {Label12Index::kFindNewerVersions, "Find Newer Versions",
         "Locate newerversion of System files that maybe on your hard drive"},
-       {kLabel12CancelSearch, "Ca&ncel Search", "", false},
-       {kLabel12CopyToSystem, "Copy to &System", "Copy all the files in the list to the System folder"},
-       {kLabel12DeleteFile, "&Delete File", "Delete to file selected"},
-       {kLabel12RemoveFromList, "&Remove from list",
+       {Label12Index::kCancelSearch, "Ca&ncel Search", "", false},
+       {Label12Index::kCopyToSystem, "Copy to &System",
+        "Copy all the files in the list to the System folder"},
+       {Label12Index::kDeleteFile, "&Delete File", "Delete to file selected"},
+       {Label12Index::kRemoveFromList, "&Remove from list",
         "Remove a file from the list sothatifyou use Delete All or Copy All they are omitted"},
-       {kLabel12AllFiles, "Delete all Files",
+       {Label12Index::kAllFiles, "Delete all Files",
         "Delete all duplicate files, in secondmode  you can copy all newer files to System folder"},
-       {kLabel12Help, "Help"},
-       {kLabel12Exit, "Exit"}},
+       {Label12Index::kHelp, "Help"},
+       {Label12Index::kExit, "Exit"}},
       [this](int i) { Label12_Click(i); }, [this](int i) { Label12_MouseMove(i); });
 
   place(Label16, tab, {kContentLeft, 120, kContentWidth, kLineHeight});
@@ -40,8 +41,9 @@ void Form1::createRedundantDllTab() {
   const int namesWidth = 2400;
   const int listTop = 420;
   const int listHeight = 2400;
-  place(List3.add(kList3Folders), tab, {kContentLeft, listTop, kContentWidth - namesWidth, listHeight});
-  place(List3.add(kList3Names), tab,
+  place(List3.add(List3Index::kFolders), tab,
+        {kContentLeft, listTop, kContentWidth - namesWidth, listHeight});
+  place(List3.add(List3Index::kNames), tab,
         {kContentLeft + kContentWidth - namesWidth, listTop, namesWidth, listHeight});
   List3.forEach([this](ui::ListBox& list) {
     const int index = list.index();
@@ -53,21 +55,21 @@ void Form1::createRedundantDllTab() {
   ownAll(List3);
 
   const int statusTop = listTop + listHeight + 60;
-  for (int i : {kLabel13Summary, kLabel13Message, kLabel13Compared})
+  for (int i : {Label13Index::kSummary, Label13Index::kMessage, Label13Index::kCompared})
     place(Label13.add(i), tab, {kContentLeft, statusTop + i * kLineHeight, kContentWidth, kLineHeight});
   ownAll(Label13);
 
   // Start-up adds the backup folder to the caption of Check1(2).
   const int optionsTop = statusTop + 3 * kLineHeight + 120;
-  ui::CheckBox& backups =
-      place(Check1.add(kCheck1MakeBackups), tab, {kContentLeft, optionsTop, kContentWidth, kLineHeight});
+  ui::CheckBox& backups = place(Check1.add(Check1Index::kMakeBackups), tab,
+                                {kContentLeft, optionsTop, kContentWidth, kLineHeight});
   backups.Caption = "Make backups before overwriting";
   backups.Value = 1;
   ui::CheckBox& noPrompt =
-      place(Check1.add(kCheck1DoNotPrompt), tab, {kContentLeft, optionsTop + 300, 2400, kLineHeight});
+      place(Check1.add(Check1Index::kDoNotPrompt), tab, {kContentLeft, optionsTop + 300, 2400, kLineHeight});
   noPrompt.Caption = "Do not prompt";
-  ui::CheckBox& log =
-      place(Check1.add(kCheck1LogActions), tab, {kContentLeft + 2520, optionsTop + 300, 2400, kLineHeight});
+  ui::CheckBox& log = place(Check1.add(Check1Index::kLogActions), tab,
+                            {kContentLeft + 2520, optionsTop + 300, 2400, kLineHeight});
   log.Caption = "Log actions";
   log.Value = 1;
   Check1.forEach([this](ui::CheckBox& box) { box.MouseMove = [this] { ResetHighlights(); }; });

@@ -178,7 +178,7 @@ void storeAppPath(Form1& form) {
 }
 
 void resetVersionCheckerTab(Form1& form) {
-  form.Check1[Form1::kCheck1MakeBackups].Caption =
+  form.Check1[Check1Index::kMakeBackups].Caption =
       "Make backups before overwriting in   " + form.sys().WindowsFolder + "\\Bckupdll";
   form.Height = kNormalHeight;
   for (int i = 0; i <= 5; ++i) form.Label1[i].Caption = "";

@@ -12,7 +12,11 @@
 namespace corvalis::cli {
 namespace {
 
+using app::Check1Index;
 using app::Form1;
+using app::Label12Index;
+using app::Label13Index;
+using app::List3Index;
 
 struct DupsOptions {
   bool newer = false;
@@ -36,13 +40,13 @@ int search(const DupsOptions& o, CliContext& context, const GlobalOptions& globa
 
   Form1& form = session->form();
   dups::RedundantDllTab tab(form);
-  form.Label12_Click(o.newer ? Form1::kLabel12FindNewer : Form1::kLabel12SearchDuplicates);
+  form.Label12_Click(o.newer ? Label12Index::kFindNewerVersions : Label12Index::kSearchForDuplicates);
   if (session->ended()) return kExitUsage;
-  const ui::ListBox& folders = form.List3[Form1::kList3Folders];
-  const ui::ListBox& names = form.List3[Form1::kList3Names];
+  const ui::ListBox& folders = form.List3[List3Index::kFolders];
+  const ui::ListBox& names = form.List3[List3Index::kNames];
   for (int i = 0; i < folders.ListCount(); ++i)
     context.out << folders.List(i) << '\t' << names.List(i) << "\n";
-  context.out << asLines(form.Label13[Form1::kLabel13Summary].Caption.get()) << "\n";
+  context.out << asLines(form.Label13[Label13Index::kSummary].Caption.get()) << "\n";
   return folders.ListCount() == 0 ? kExitOk : kExitFailed;
 }
 

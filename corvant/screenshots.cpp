@@ -60,15 +60,16 @@ bool writeScreenshots(qt::FormBinding& binding, app::Form1& form, const QString&
   show(app::kTabRedundantDll);
   const auto searchAndSelect = [&](int search, const QString& name) {
     form.Label12[search].Click();
-    if (form.List3[app::Form1::kList3Names].ListCount() > 0) {
-      form.List3[app::Form1::kList3Names].ListIndex = 0;
-      form.List3[app::Form1::kList3Names].Click();
+    if (form.List3[app::List3Index::kNames].ListCount() > 0) {
+      form.List3[app::List3Index::kNames].ListIndex = 0;
+      form.List3[app::List3Index::kNames].Click();
     }
     return pictures.write(name);
   };
-  if (!searchAndSelect(app::Form1::kLabel12SearchDuplicates, QStringLiteral("redundant-dll-duplicates.png")))
+  if (!searchAndSelect(app::Label12Index::kSearchForDuplicates,
+                       QStringLiteral("redundant-dll-duplicates.png")))
     return false;
-  if (!searchAndSelect(app::Form1::kLabel12FindNewer, QStringLiteral("redundant-dll-newer.png")))
+  if (!searchAndSelect(app::Label12Index::kFindNewerVersions, QStringLiteral("redundant-dll-newer.png")))
     return false;
   // Check System Files: the first run collects the installation files' information, the second lists
   // the changed files in columns under their headers.

@@ -10,7 +10,11 @@
 namespace corvalis::dups {
 namespace {
 
+using app::Check1Index;
 using app::Form1;
+using app::Label12Index;
+using app::Label13Index;
+using app::List3Index;
 
 std::string lower(std::string_view text) { return codepage::ansiLower(text); }
 std::string upper(std::string_view text) { return codepage::ansiUpper(text); }
@@ -46,16 +50,16 @@ std::string willBeUpdated(const std::string& name) { return name + " will be upd
 
 }  // namespace
 
-std::string DllActions::Folder(int entry) const { return form_.List3[Form1::kList3Folders].List(entry); }
-std::string DllActions::Name(int entry) const { return form_.List3[Form1::kList3Names].List(entry); }
+std::string DllActions::Folder(int entry) const { return form_.List3[List3Index::kFolders].List(entry); }
+std::string DllActions::Name(int entry) const { return form_.List3[List3Index::kNames].List(entry); }
 
 void DllActions::RemoveEntry(int entry) {
-  form_.List3[Form1::kList3Folders].RemoveItem(entry);
-  form_.List3[Form1::kList3Names].RemoveItem(entry);
+  form_.List3[List3Index::kFolders].RemoveItem(entry);
+  form_.List3[List3Index::kNames].RemoveItem(entry);
 }
 
-bool DllActions::Asks() const { return form_.Check1[Form1::kCheck1DoNotPrompt].Value != 1; }
-bool DllActions::Logs() const { return form_.Check1[Form1::kCheck1LogActions].Value == 1; }
+bool DllActions::Asks() const { return form_.Check1[Check1Index::kDoNotPrompt].Value != 1; }
+bool DllActions::Logs() const { return form_.Check1[Check1Index::kLogActions].Value == 1; }
 
 bool DllActions::Confirmed(const std::string& question, int style) {
   return form_.dialogs().messageBox(question, style, support::AppTitle) == ui::MsgResult::Yes;
@@ -67,7 +71,7 @@ void DllActions::ShowError(platform::WinError error, const std::string& name) {
 }
 
 void DllActions::CopyToSystem() {
-  const int entry = form_.List3[Form1::kList3Folders].ListIndex;
+  const int entry = form_.List3[List3Index::kFolders].ListIndex;
   if (entry < 0) return;
   auto& sys = form_.sys();
   auto& files = sys.platform().files();
@@ -94,7 +98,7 @@ void DllActions::CopyToSystem() {
                                ui::kOkOnly, support::AppTitle);
     return;
   }
-  if (form_.Check1[Form1::kCheck1MakeBackups].Value == 1 && sys.FileExists(target)) {
+  if (form_.Check1[Check1Index::kMakeBackups].Value == 1 && sys.FileExists(target)) {
     const std::string backups = sys.WindowsFolder + kBackupFolder;
     if (!sys.FolderExists(backups)) (void)files.createDirectory(backups);
     // The user asked for the system copy to be kept: without its backup it is not overwritten.
@@ -105,14 +109,14 @@ void DllActions::CopyToSystem() {
     }
   }
   const CopyResult result = copyIntoSystem(form_, folder, name);
-  ui::Label& message = form_.Label13[Form1::kLabel13Message];
+  ui::Label& message = form_.Label13[Label13Index::kMessage];
   switch (result.outcome) {
     case Outcome::Copied:
       if (Logs()) database::ActionLog(sys).Copied(folder, name);
-      form_.Label13[Form1::kLabel13Summary].Caption = lower(name) + " copied to " + lower(sys.SystemFolder);
+      form_.Label13[Label13Index::kSummary].Caption = lower(name) + " copied to " + lower(sys.SystemFolder);
       message.Caption = kVersionsMatch;
       message.ForeColor = kNewerColor;
-      form_.Label13[Form1::kLabel13Compared].Caption = "";
+      form_.Label13[Label13Index::kCompared].Caption = "";
       break;
     case Outcome::AtRestart:
       message.Caption = willBeUpdated(name);
@@ -125,12 +129,12 @@ void DllActions::CopyToSystem() {
 }
 
 void DllActions::RemoveFromList() {
-  const int entry = form_.List3[Form1::kList3Folders].ListIndex;
+  const int entry = form_.List3[List3Index::kFolders].ListIndex;
   if (entry >= 0) RemoveEntry(entry);
 }
 
 void DllActions::DeleteFile() {
-  const int entry = form_.List3[Form1::kList3Folders].ListIndex;
+  const int entry = form_.List3[List3Index::kFolders].ListIndex;
   if (entry < 0) return;
   auto& sys = form_.sys();
   auto& files = sys.platform().files();
@@ -148,10 +152,10 @@ void DllActions::DeleteFile() {
       !Confirmed(std::string("You are about to delete the backup file that ") + support::AppTitle +
                  " has created. Do you still want to delete it?"))
     return;
-  ui::Label& message = form_.Label13[Form1::kLabel13Message];
+  ui::Label& message = form_.Label13[Label13Index::kMessage];
   if (!sys.FileExists(path)) {
     message.Caption = "File does not exist";
-    form_.Label13[Form1::kLabel13Compared].Caption = "";
+    form_.Label13[Label13Index::kCompared].Caption = "";
     RemoveEntry(entry);
     return;
   }
@@ -193,12 +197,12 @@ void DllActions::AllFiles() {
 }
 
 void DllActions::DeleteAllFiles() {
-  ui::ListBox& folders = form_.List3[Form1::kList3Folders];
+  ui::ListBox& folders = form_.List3[List3Index::kFolders];
   if (folders.ListCount() == 0) return;
   if (Asks() && !Confirmed("Do you want to delete all the duplicate DLLs")) return;
   auto& sys = form_.sys();
   auto& files = sys.platform().files();
-  form_.Label13[Form1::kLabel13Message].Caption = "Deleting all duplicate files";
+  form_.Label13[Label13Index::kMessage].Caption = "Deleting all duplicate files";
   form_.MousePointerShape = ui::MousePointer::Hourglass;
   for (int entry = 0; entry < folders.ListCount(); ++entry) {
     const std::string folder = Folder(entry);
@@ -230,17 +234,17 @@ void DllActions::DeleteAllFiles() {
     if (Logs()) database::ActionLog(sys).Deleted(folder, name);
   }
   folders.Clear();
-  form_.List3[Form1::kList3Names].Clear();
-  form_.Label13[Form1::kLabel13Message].Caption = kAllFilesDeleted;
+  form_.List3[List3Index::kNames].Clear();
+  form_.Label13[Label13Index::kMessage].Caption = kAllFilesDeleted;
   form_.MousePointerShape = ui::MousePointer::Default;
 }
 
 void DllActions::CopyAllFiles() {
-  const ui::ListBox& folders = form_.List3[Form1::kList3Folders];
+  const ui::ListBox& folders = form_.List3[List3Index::kFolders];
   if (folders.ListCount() == 0) return;
   auto& sys = form_.sys();
   if (Asks() && !Confirmed(" Do you want to copy all files to " + sys.SystemFolder)) return;
-  form_.Label13[Form1::kLabel13Summary].Caption = "Copying all files";
+  form_.Label13[Label13Index::kSummary].Caption = "Copying all files";
   form_.MousePointerShape = ui::MousePointer::Hourglass;
   std::string failure;  // the last copy that was neither made nor scheduled
   for (int entry = 0; entry < folders.ListCount(); ++entry) {
@@ -266,14 +270,14 @@ void DllActions::CopyAllFiles() {
       continue;
     }
     if (result.outcome == Outcome::AtRestart)
-      form_.Label13[Form1::kLabel13Message].Caption = willBeUpdated(name);
+      form_.Label13[Label13Index::kMessage].Caption = willBeUpdated(name);
     if (Logs()) database::ActionLog(sys).Copied(folder, name);
   }
   form_.MousePointerShape = ui::MousePointer::Default;
   form_.Label13.forEach([](ui::Label& line) { line.ForeColor = ui::kBlack; });
-  form_.Label13[Form1::kLabel13Compared].Caption = "";
-  form_.Label13[Form1::kLabel13Message].Caption = "";
-  form_.Label13[Form1::kLabel13Summary].Caption = failure.empty() ? kAllVersionsMatch : failure;
+  form_.Label13[Label13Index::kCompared].Caption = "";
+  form_.Label13[Label13Index::kMessage].Caption = "";
+  form_.Label13[Label13Index::kSummary].Caption = failure.empty() ? kAllVersionsMatch : failure;
 }
 
 }  // namespace corvalis::dups

@@ -11,7 +11,11 @@
 namespace corvalis::dups {
 namespace {
 
+using app::Check1Index;
 using app::Form1;
+using app::Label12Index;
+using app::Label13Index;
+using app::List3Index;
 
 constexpr const char* kFilePattern = "*.dLL;*.ocx";
 constexpr const char* kSetupKey = "software\\microsoft\\windows\\currentversion\\setup";
@@ -32,20 +36,20 @@ void DllSearch::Start(bool newer) {
   auto& sys = form_.sys();
   form_.NewerVersion = newer;
   if (!newer) form_.PostIt = false;
-  form_.Label12[Form1::kLabel12AllFiles].Caption = newer ? "Copy all Files" : "Delete all Files";
-  form_.List3[Form1::kList3Folders].Clear();
-  form_.List3[Form1::kList3Names].Clear();
+  form_.Label12[Label12Index::kAllFiles].Caption = newer ? "Copy all Files" : "Delete all Files";
+  form_.List3[List3Index::kFolders].Clear();
+  form_.List3[List3Index::kNames].Clear();
 
   form_.InstallPath = sys.ReadRegValue(kSetupKey, "sourcepath", support::kRootLocalMachine).text();
   form_.InstallPath = app::WithFinalBackslash(form_.InstallPath);
 
   form_.StartSearch = true;
-  form_.Label12[Form1::kLabel12CopyToSystem].Enabled = false;
-  form_.Label12[Form1::kLabel12DeleteFile].Enabled = false;
-  form_.Label12[Form1::kLabel12AllFiles].Enabled = false;
-  form_.Label12[Form1::kLabel12CancelSearch].Enabled = true;
+  form_.Label12[Label12Index::kCopyToSystem].Enabled = false;
+  form_.Label12[Label12Index::kDeleteFile].Enabled = false;
+  form_.Label12[Label12Index::kAllFiles].Enabled = false;
+  form_.Label12[Label12Index::kCancelSearch].Enabled = true;
   form_.MousePointerShape = ui::MousePointer::Hourglass;
-  ui::Label& summary = form_.Label13[Form1::kLabel13Summary];
+  ui::Label& summary = form_.Label13[Label13Index::kSummary];
   summary.Caption =
       std::string(newer ? "Searching for newer versions" : "Searching for Duplicates ") + "\rPlease wait";
   summary.ForeColor = ui::kRed;
@@ -92,7 +96,7 @@ void DllSearch::WalkFolder(const std::string& path) {
   if (!form_.StartSearch) return;
   const std::string folder = app::WithFinalBackslash(path);
   if (!visited_.FirstVisit(folder)) return;
-  form_.Label13[Form1::kLabel13Compared].Caption = folder;  // where the search is
+  form_.Label13[Label13Index::kCompared].Caption = folder;  // where the search is
   // The files of an installation source's i386 folder are its own; the folders below it are examined.
   if (!(folder.size() > 5 && endsWith(lower(folder), "\\i386\\"))) ExamineFiles(folder);
   if (!form_.StartSearch) return;
@@ -132,8 +136,8 @@ void DllSearch::ExamineFiles(const std::string& folder) {
     } else if (inSystemTree) {
       return;
     }
-    form_.List3[Form1::kList3Folders].AddItem(folder);
-    form_.List3[Form1::kList3Names].AddItem(file.name);
+    form_.List3[List3Index::kFolders].AddItem(folder);
+    form_.List3[List3Index::kNames].AddItem(file.name);
   }
 }
 
@@ -153,22 +157,22 @@ void DllSearch::Finish() {
   }
   form_.StartSearch = false;
   form_.MousePointerShape = ui::MousePointer::Default;
-  form_.Label13[Form1::kLabel13Compared].Caption = "";
-  ui::Label& summary = form_.Label13[Form1::kLabel13Summary];
+  form_.Label13[Label13Index::kCompared].Caption = "";
+  ui::Label& summary = form_.Label13[Label13Index::kSummary];
   summary.ForeColor = ui::kBlack;
-  const std::string count = std::to_string(form_.List3[Form1::kList3Folders].ListCount());
+  const std::string count = std::to_string(form_.List3[List3Index::kFolders].ListCount());
   if (!form_.NewerVersion) {
-    form_.Label12[Form1::kLabel12CancelSearch].Enabled = false;
-    form_.Label12[Form1::kLabel12CopyToSystem].Enabled = true;
-    form_.Label12[Form1::kLabel12DeleteFile].Enabled = true;
-    form_.Label12[Form1::kLabel12AllFiles].Enabled = true;
+    form_.Label12[Label12Index::kCancelSearch].Enabled = false;
+    form_.Label12[Label12Index::kCopyToSystem].Enabled = true;
+    form_.Label12[Label12Index::kDeleteFile].Enabled = true;
+    form_.Label12[Label12Index::kAllFiles].Enabled = true;
     summary.Caption = count + kDuplicatesFound;
   } else {
-    form_.Label12[Form1::kLabel12CopyToSystem].Enabled = true;
-    form_.Label12[Form1::kLabel12AllFiles].Enabled = true;
-    form_.Label12[Form1::kLabel12CancelSearch].Enabled = true;
+    form_.Label12[Label12Index::kCopyToSystem].Enabled = true;
+    form_.Label12[Label12Index::kAllFiles].Enabled = true;
+    form_.Label12[Label12Index::kCancelSearch].Enabled = true;
     summary.Caption = count + kNewerFound;
-    form_.Label13[Form1::kLabel13Message].Caption = "";
+    form_.Label13[Label13Index::kMessage].Caption = "";
   }
 }
 
@@ -178,10 +182,10 @@ void DllSearch::Cancel() {
     return;
   form_.MousePointerShape = ui::MousePointer::Default;
   form_.StartSearch = false;
-  form_.Label13[Form1::kLabel13Compared].Caption = "";
-  form_.Label13[Form1::kLabel13Message].Caption = kSearchCanceled;
+  form_.Label13[Label13Index::kCompared].Caption = "";
+  form_.Label13[Label13Index::kMessage].Caption = kSearchCanceled;
   form_.Label13.forEach([](ui::Label& line) { line.ForeColor = ui::kBlack; });
-  form_.Label12[Form1::kLabel12CancelSearch].Enabled = false;
+  form_.Label12[Label12Index::kCancelSearch].Enabled = false;
 }
 
 }  // namespace corvalis::dups

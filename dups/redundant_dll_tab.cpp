@@ -7,10 +7,14 @@
 namespace corvalis::dups {
 namespace {
 
+using app::Check1Index;
 using app::Form1;
+using app::Label12Index;
+using app::Label13Index;
+using app::List3Index;
 
 // The other list of the pair.
-int otherList(int index) { return index == Form1::kList3Folders ? Form1::kList3Names : Form1::kList3Folders; }
+int otherList(int index) { return index == List3Index::kFolders ? List3Index::kNames : List3Index::kFolders; }
 
 }  // namespace
 
@@ -26,35 +30,35 @@ void RedundantDllTab::Label12_Click(int index) {
   const std::string programFiles = sys.ShellFolderPath("programfiles");
   if (sys.ProgramEndRequested) return;
   form_.NortonFolder = app::WithFinalBackslash(programFiles) + "Symantec\\";
-  form_.Label13[Form1::kLabel13Message].Caption = "";
-  form_.Label13[Form1::kLabel13Compared].Caption = "";
+  form_.Label13[Label13Index::kMessage].Caption = "";
+  form_.Label13[Label13Index::kCompared].Caption = "";
   form_.Label16.Visible = false;
   switch (index) {
-    case Form1::kLabel12Exit:
+    case Label12Index::kExit:
       form_.Form_Unload();
       break;
-    case Form1::kLabel12SearchDuplicates:
+    case Label12Index::kSearchForDuplicates:
       search_.Start(false);
       break;
-    case Form1::kLabel12FindNewer:
+    case Label12Index::kFindNewerVersions:
       search_.Start(true);
       break;
-    case Form1::kLabel12CancelSearch:
+    case Label12Index::kCancelSearch:
       search_.Cancel();
       break;
-    case Form1::kLabel12CopyToSystem:
+    case Label12Index::kCopyToSystem:
       actions_.CopyToSystem();
       break;
-    case Form1::kLabel12RemoveFromList:
+    case Label12Index::kRemoveFromList:
       actions_.RemoveFromList();
       break;
-    case Form1::kLabel12DeleteFile:
+    case Label12Index::kDeleteFile:
       actions_.DeleteFile();
       break;
-    case Form1::kLabel12AllFiles:
+    case Label12Index::kAllFiles:
       actions_.AllFiles();
       break;
-    case Form1::kLabel12Help:
+    case Label12Index::kHelp:
       form_.HelpRedundant = true;
       form_.ShowHelpPage();
       break;
@@ -76,16 +80,16 @@ void RedundantDllTab::List3_KeyDown(int, int keyCode, int) {
   int command = -1;
   switch (keyCode) {
     case 'D':
-      command = Form1::kLabel12DeleteFile;
+      command = Label12Index::kDeleteFile;
       break;
     case 'S':
-      command = Form1::kLabel12CopyToSystem;
+      command = Label12Index::kCopyToSystem;
       break;
     case 'N':
-      command = Form1::kLabel12CancelSearch;
+      command = Label12Index::kCancelSearch;
       break;
     case 'R':
-      command = Form1::kLabel12RemoveFromList;
+      command = Label12Index::kRemoveFromList;
       break;
     default:
       return;
@@ -96,12 +100,12 @@ void RedundantDllTab::List3_KeyDown(int, int keyCode, int) {
 // The selected copy beside the system folder's: versions and dates, coloured by which is newer.
 void RedundantDllTab::CompareSelected() {
   // While a search runs the all-files action is off, and the lists are still growing.
-  if (!form_.Label12[Form1::kLabel12AllFiles].Enabled) return;
-  const int entry = form_.List3[Form1::kList3Folders].ListIndex;
-  if (entry < 0 || entry >= form_.List3[Form1::kList3Folders].ListCount()) return;
+  if (!form_.Label12[Label12Index::kAllFiles].Enabled) return;
+  const int entry = form_.List3[List3Index::kFolders].ListIndex;
+  if (entry < 0 || entry >= form_.List3[List3Index::kFolders].ListCount()) return;
   auto& sys = form_.sys();
-  const std::string name = form_.List3[Form1::kList3Names].List(entry);
-  const std::string found = form_.List3[Form1::kList3Folders].List(entry) + name;
+  const std::string name = form_.List3[List3Index::kNames].List(entry);
+  const std::string found = form_.List3[List3Index::kFolders].List(entry) + name;
   const std::string system = sys.SystemFolder + "\\" + name;
   form_.MousePointerShape = ui::MousePointer::Hourglass;
 
@@ -111,9 +115,9 @@ void RedundantDllTab::CompareSelected() {
   foundCopy.major = foundCopy.has() ? sys.FileVersionMajor : 0;
 
   const database::FileDateReader dateOf(sys);
-  form_.Label13[Form1::kLabel13Summary].Caption = "";
-  ui::Label& systemLine = form_.Label13[Form1::kLabel13Message];
-  ui::Label& foundLine = form_.Label13[Form1::kLabel13Compared];
+  form_.Label13[Label13Index::kSummary].Caption = "";
+  ui::Label& systemLine = form_.Label13[Label13Index::kMessage];
+  ui::Label& foundLine = form_.Label13[Label13Index::kCompared];
   systemLine.Caption = "System File:   " + ShownVersion(systemCopy) + "   " + dateOf(system);
   foundLine.Caption = "Selected File: " + ShownVersion(foundCopy) + "   " + dateOf(found);
   const ui::Color colour = ComparisonColor(foundCopy, systemCopy);

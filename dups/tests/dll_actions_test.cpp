@@ -14,6 +14,10 @@
 namespace corvalis::dups {
 namespace {
 
+using app::Check1Index;
+using app::Label12Index;
+using app::Label13Index;
+using app::List3Index;
 using testing::DupsMachine;
 using testing::Form1;
 using testing::kSystem;
@@ -61,13 +65,13 @@ TEST(CopyToSystem, BacksUpTheSystemCopyLogsAndReportsTheCopy) {
   ASSERT_EQ(m.sys.platform().files().setAttributes(m.system("A.DLL"), platform::kAttrReadOnly), 0u);
   m.select(0);
   m.dialogs.expectMessage(m.copyQuestion("C:\\Apps\\A.DLL", "A.DLL"), ui::kYesNo, MsgResult::Yes);
-  m.click(Form1::kLabel12CopyToSystem);
+  m.click(Label12Index::kCopyToSystem);
   EXPECT_EQ(m.read(m.system("A.DLL")), newBytes);
   EXPECT_EQ(m.read(kBackups + "\\A.DLL"), oldBytes);
-  EXPECT_EQ(m.line(Form1::kLabel13Summary), "a.dll copied to c:\\winnt\\system32");
-  EXPECT_EQ(m.line(Form1::kLabel13Message), "Versions match");
-  EXPECT_EQ(m.colour(Form1::kLabel13Message), kNewerColor);
-  EXPECT_EQ(m.line(Form1::kLabel13Compared), "");
+  EXPECT_EQ(m.line(Label13Index::kSummary), "a.dll copied to c:\\winnt\\system32");
+  EXPECT_EQ(m.line(Label13Index::kMessage), "Versions match");
+  EXPECT_EQ(m.colour(Label13Index::kMessage), kNewerColor);
+  EXPECT_EQ(m.line(Label13Index::kCompared), "");
   EXPECT_EQ(logLines(m.actionLog()), Strings{" Copied C:\\Apps\\A.DLL to C:\\WINNT\\system32\\A.DLL"});
   EXPECT_FALSE(m.form.RebootPending);
   EXPECT_EQ(m.found().size(), 1u);  // the entry stays
@@ -80,10 +84,10 @@ TEST(CopyToSystem, ASystemCopyInUseIsStagedAndReplacedAtTheRestart) {
   m.newer();
   ASSERT_EQ(m.found().size(), 1u);
   m.select(0);
-  m.setCheck(Form1::kCheck1DoNotPrompt, 1);
-  m.setCheck(Form1::kCheck1MakeBackups, 0);
-  m.click(Form1::kLabel12CopyToSystem);
-  EXPECT_EQ(m.line(Form1::kLabel13Message), "A.DLL will be updated when you reboot");
+  m.setCheck(Check1Index::kDoNotPrompt, 1);
+  m.setCheck(Check1Index::kMakeBackups, 0);
+  m.click(Label12Index::kCopyToSystem);
+  EXPECT_EQ(m.line(Label13Index::kMessage), "A.DLL will be updated when you reboot");
   EXPECT_TRUE(m.form.RebootPending);
   EXPECT_EQ(m.read(m.system("A.DL^")), m.read("C:\\Apps\\A.DLL"));
   EXPECT_NE(m.pendingMoves().find("A.DL^"), std::string::npos);
@@ -99,11 +103,11 @@ TEST(CopyToSystem, ACopyThatCanBeNeitherMadeNorStagedIsNotLoggedNorScheduled) {
   m.writeDll("C:\\Apps\\A.DLL", kNewerVersion);
   m.newer();
   m.select(0);
-  m.setCheck(Form1::kCheck1DoNotPrompt, 1);
+  m.setCheck(Check1Index::kDoNotPrompt, 1);
   // The found copy went since the search.
   m.machine.platform().files().deleteFile("C:\\Apps\\A.DLL");
-  m.click(Form1::kLabel12CopyToSystem);
-  EXPECT_EQ(m.line(Form1::kLabel13Message),
+  m.click(Label12Index::kCopyToSystem);
+  EXPECT_EQ(m.line(Label13Index::kMessage),
             "Unable to stage A.DLL: The system cannot find the file specified.");
   EXPECT_FALSE(m.form.RebootPending);
   EXPECT_EQ(m.pendingMoves(), "");
@@ -115,12 +119,12 @@ TEST(CopyToSystem, ABackupThatCannotBeMadeLeavesTheSystemCopyAlone) {
   m.writeDll("C:\\Apps\\A.DLL", kNewerVersion);
   m.newer();
   m.select(0);
-  m.setCheck(Form1::kCheck1DoNotPrompt, 1);
+  m.setCheck(Check1Index::kDoNotPrompt, 1);
   // A read-only file where the backup folder belongs.
   m.machine.writeFile(kBackups, "in the way");
   const std::string before = m.read(m.system("A.DLL"));
   m.dialogs.expectMessage("Path not found,  A.DLL", ui::kOkOnly, MsgResult::Ok);
-  m.click(Form1::kLabel12CopyToSystem);
+  m.click(Label12Index::kCopyToSystem);
   EXPECT_EQ(m.read(m.system("A.DLL")), before);
   EXPECT_EQ(m.actionLog(), "");
 }
@@ -144,23 +148,23 @@ TEST(CopyToSystem, QuestionsForSubfoldersTheVcmFolderAndNullFiles) {
           "You are attempting to copy a file from a sub folder of the System Directory. This file may not "
           "be compatiable with your system! Do you want to copy it anyway?",
           ui::kYesNo | ui::kExclamation, MsgResult::No);
-  m.click(Form1::kLabel12CopyToSystem);
+  m.click(Label12Index::kCopyToSystem);
   EXPECT_EQ(m.read(m.system("A.DLL")), systemA);
 
   m.select(2);
-  m.setCheck(Form1::kCheck1DoNotPrompt, 1);
+  m.setCheck(Check1Index::kDoNotPrompt, 1);
   m.dialogs.expectMessage(
       "You are attempting to copy a file from the VCM folder. Windows has removed this file from "
       "your System folder because it thought the version was a conflict on your System. Do you "
       "want to copy it to the System folder anyway?",
       ui::kYesNo | ui::kInformation, MsgResult::No);
-  m.click(Form1::kLabel12CopyToSystem);
+  m.click(Label12Index::kCopyToSystem);
   EXPECT_EQ(m.read(m.system("B.DLL")), systemB);
 
   m.select(0);
   m.dialogs.expectMessage("Unable to copy a Null file. null.dll. Please remove it from the list.",
                           ui::kOkOnly, MsgResult::Ok);
-  m.click(Form1::kLabel12CopyToSystem);
+  m.click(Label12Index::kCopyToSystem);
   EXPECT_EQ(m.found().size(), 3u);
   EXPECT_EQ(m.actionLog(), "");
 }
@@ -183,7 +187,7 @@ struct DeleteMachine : ActionMachine {
   }
   void deleteEntry(const std::string& path) {
     select(entryOf(path));
-    click(Form1::kLabel12DeleteFile);
+    click(Label12Index::kDeleteFile);
   }
 };
 
@@ -195,7 +199,7 @@ TEST(DeleteFile, DeletesAfterTheQuestionLogsAndRemovesTheEntry) {
   m.dialogs.expectMessage("Do you want to delete C:\\Apps\\A.DLL?", ui::kYesNo, MsgResult::Yes);
   m.deleteEntry("C:\\Apps\\A.DLL");
   EXPECT_FALSE(m.exists("C:\\Apps\\A.DLL"));
-  EXPECT_EQ(m.line(Form1::kLabel13Message), "A.DLL has been deleted");
+  EXPECT_EQ(m.line(Label13Index::kMessage), "A.DLL has been deleted");
   EXPECT_EQ(logLines(m.actionLog()), Strings{" Deleted C:\\Apps\\A.DLL"});
   EXPECT_EQ(m.found().size(), 3u);
 }
@@ -211,7 +215,7 @@ TEST(DeleteFile, TheBackupFolderAsksTwiceAndNortonsFolderAsksEvenUnprompted) {
   m.deleteEntry("C:\\WINNT\\Bckupdll\\B.DLL");
   EXPECT_FALSE(m.exists("C:\\WINNT\\Bckupdll\\B.DLL"));
 
-  m.setCheck(Form1::kCheck1DoNotPrompt, 1);
+  m.setCheck(Check1Index::kDoNotPrompt, 1);
   m.dialogs.expectMessage(
       "You are about to delete a file Norton may require to run. Norton may want both files on "
       "your system, even though it can only use one. Do you want to delete it anyway?",
@@ -228,8 +232,8 @@ TEST(DeleteFile, TheBackupFolderAsksTwiceAndNortonsFolderAsksEvenUnprompted) {
 TEST(DeleteFile, RefusesTheSystemTreeAndDropsAVanishedFile) {
   DeleteMachine m;
   // An entry below the system folder, as a newer search lists one.
-  m.form.List3[Form1::kList3Folders].AddItem("C:\\WINNT\\system32\\dllcache\\");
-  m.form.List3[Form1::kList3Names].AddItem("A.DLL");
+  m.form.List3[List3Index::kFolders].AddItem("C:\\WINNT\\system32\\dllcache\\");
+  m.form.List3[List3Index::kNames].AddItem("A.DLL");
   m.writeDll("C:\\WINNT\\system32\\dllcache\\A.DLL", kSystemVersion);
   m.dialogs.expectMessage(
       "You may not delete the file C:\\WINNT\\system32\\dllcache\\A.DLL. However you may delete "
@@ -240,16 +244,16 @@ TEST(DeleteFile, RefusesTheSystemTreeAndDropsAVanishedFile) {
 
   m.machine.platform().files().deleteFile("C:\\Apps\\A.DLL");
   m.deleteEntry("C:\\Apps\\A.DLL");
-  EXPECT_EQ(m.line(Form1::kLabel13Message), "File does not exist");
+  EXPECT_EQ(m.line(Label13Index::kMessage), "File does not exist");
   EXPECT_EQ(m.found().size(), 4u);
 }
 
 TEST(DeleteFile, ACopyInUseIsDeletedAtTheRestart) {
   DeleteMachine m;
   m.machine.addProcess("C:\\Apps\\app.exe", {"C:\\Apps\\A.DLL"});
-  m.setCheck(Form1::kCheck1DoNotPrompt, 1);
+  m.setCheck(Check1Index::kDoNotPrompt, 1);
   m.deleteEntry("C:\\Apps\\A.DLL");
-  EXPECT_EQ(m.line(Form1::kLabel13Message), "A.DLL will be deleted when you reboot");
+  EXPECT_EQ(m.line(Label13Index::kMessage), "A.DLL will be deleted when you reboot");
   EXPECT_TRUE(m.form.RebootPending);
   EXPECT_EQ(logLines(m.actionLog()), Strings{" Deleted C:\\Apps\\A.DLL"});
   EXPECT_EQ(m.found().size(), 3u);
@@ -269,12 +273,12 @@ TEST(DeleteAllFiles, DeletesEveryListedCopySkippingVanishedAndHiddenOnes) {
   files.setAttributes("C:\\P3\\A.DLL", platform::kAttrHidden);
   files.setAttributes("C:\\P4\\A.DLL", platform::kAttrReadOnly);
   m.dialogs.expectMessage("Do you want to delete all the duplicate DLLs", ui::kYesNo, MsgResult::Yes);
-  m.click(Form1::kLabel12AllFiles);
+  m.click(Label12Index::kAllFiles);
   EXPECT_FALSE(m.exists("C:\\P1\\A.DLL"));
   EXPECT_TRUE(m.exists("C:\\P3\\A.DLL"));
   EXPECT_FALSE(m.exists("C:\\P4\\A.DLL"));
   EXPECT_TRUE(m.found().empty());
-  EXPECT_EQ(m.line(Form1::kLabel13Message), " All Files Deleted");
+  EXPECT_EQ(m.line(Label13Index::kMessage), " All Files Deleted");
   EXPECT_EQ(logLines(m.actionLog()), (Strings{" Deleted C:\\P1\\A.DLL", " Deleted C:\\P4\\A.DLL"}));
 }
 
@@ -285,11 +289,11 @@ TEST(DeleteAllFiles, ACopyInUseEndsTheRunAndTheEntriesStay) {
     m.writeDll(std::string(folder) + "A.DLL", kSystemVersion);
   m.machine.addProcess("C:\\P2\\app.exe", {"C:\\P2\\A.DLL"});
   m.duplicates();
-  m.setCheck(Form1::kCheck1DoNotPrompt, 1);
-  m.setCheck(Form1::kCheck1LogActions, 0);
+  m.setCheck(Check1Index::kDoNotPrompt, 1);
+  m.setCheck(Check1Index::kLogActions, 0);
   m.dialogs.expectMessage("The file C:\\P2\\A.DLL is in use. Remove the file from the list and try again.",
                           ui::kOkOnly, MsgResult::Ok);
-  m.click(Form1::kLabel12AllFiles);
+  m.click(Label12Index::kAllFiles);
   EXPECT_FALSE(m.exists("C:\\P1\\A.DLL"));
   EXPECT_TRUE(m.exists("C:\\P2\\A.DLL"));
   EXPECT_TRUE(m.exists("C:\\P3\\A.DLL"));
@@ -309,16 +313,31 @@ TEST(CopyAllFiles, LogsOnlyTheCopiesMadeOrScheduled) {
   m.machine.platform().files().deleteFile("C:\\New\\C.DLL");  // gone since the search
   m.dialogs.expectMessage(" Do you want to copy all files to C:\\WINNT\\system32", ui::kYesNo,
                           MsgResult::Yes);
-  m.click(Form1::kLabel12AllFiles);
+  m.click(Label12Index::kAllFiles);
   EXPECT_EQ(m.read(m.system("A.DLL")), m.read("C:\\New\\A.DLL"));
   EXPECT_EQ(m.read(m.system("B.DL^")), m.read("C:\\New\\B.DLL"));
   EXPECT_TRUE(m.form.RebootPending);
   EXPECT_EQ(logLines(m.actionLog()), (Strings{" Copied C:\\New\\A.DLL to C:\\WINNT\\system32\\A.DLL",
                                               " Copied C:\\New\\B.DLL to C:\\WINNT\\system32\\B.DLL"}));
-  EXPECT_EQ(m.line(Form1::kLabel13Summary), " All Versions match");
-  EXPECT_EQ(m.line(Form1::kLabel13Message), "");
+  EXPECT_EQ(m.line(Label13Index::kSummary), " All Versions match");
+  EXPECT_EQ(m.line(Label13Index::kMessage), "");
   EXPECT_EQ(m.found().size(), 3u);
   EXPECT_FALSE(m.exists(kBackups));
+}
+
+TEST(TabCommands, ExitAfterAReplacementAtTheRestartOffersTheRestart) {
+  ActionMachine m;
+  m.writeDll("C:\\Apps\\A.DLL", kNewerVersion);
+  m.machine.addProcess("C:\\WINNT\\Explorer.exe", {m.system("A.DLL")});
+  m.newer();
+  m.select(0);
+  m.setCheck(Check1Index::kDoNotPrompt, 1);
+  m.click(Label12Index::kCopyToSystem);
+  ASSERT_TRUE(m.form.RebootPending);
+  m.dialogs.expectMessage(
+      "You need to reboot your computer to finish updating system files. Do you want to reboot now?", ui::kYesNo,
+      MsgResult::No);
+  m.click(Label12Index::kExit);
 }
 
 }  // namespace

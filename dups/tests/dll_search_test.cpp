@@ -17,6 +17,10 @@
 namespace corvalis::dups {
 namespace {
 
+using app::Check1Index;
+using app::Label12Index;
+using app::Label13Index;
+using app::List3Index;
 using testing::DupsMachine;
 using testing::Form1;
 using testing::kSystem;
@@ -71,19 +75,19 @@ TEST(DuplicateSearch, ListsCopiesOutsideTheSystemTreeInWalkOrder) {
   EXPECT_EQ(m.found(),
             (Strings{"C:\\Apps\\a.dll", "C:\\Apps\\B.OCX", "C:\\Cd\\i386\\lang\\A.DLL",
                      "C:\\Source\\Sub\\A.DLL", "C:\\WINNT\\system\\sub\\A.DLL", "C:\\Zoo\\A.DLL"}));
-  EXPECT_EQ(m.form.List3[Form1::kList3Folders].List(0), "C:\\Apps\\");
-  EXPECT_EQ(m.line(Form1::kLabel13Summary), "6 file(s) were found that are duplicates.");
-  EXPECT_EQ(m.colour(Form1::kLabel13Summary), ui::kBlack);
-  EXPECT_EQ(m.line(Form1::kLabel13Compared), "");
+  EXPECT_EQ(m.form.List3[List3Index::kFolders].List(0), "C:\\Apps\\");
+  EXPECT_EQ(m.line(Label13Index::kSummary), "6 file(s) were found that are duplicates.");
+  EXPECT_EQ(m.colour(Label13Index::kSummary), ui::kBlack);
+  EXPECT_EQ(m.line(Label13Index::kCompared), "");
   EXPECT_FALSE(m.form.StartSearch);
   EXPECT_FALSE(m.form.NewerVersion);
   EXPECT_FALSE(m.form.Label16.Visible);
   EXPECT_EQ(m.form.InstallPath, "C:\\Source\\");
   EXPECT_EQ(m.form.NortonFolder, "C:\\Program Files\\Symantec\\");
-  EXPECT_EQ(m.form.Label12[Form1::kLabel12AllFiles].Caption.get(), "Delete all Files");
-  for (int label : {Form1::kLabel12CopyToSystem, Form1::kLabel12DeleteFile, Form1::kLabel12AllFiles})
+  EXPECT_EQ(m.form.Label12[Label12Index::kAllFiles].Caption.get(), "Delete all Files");
+  for (int label : {Label12Index::kCopyToSystem, Label12Index::kDeleteFile, Label12Index::kAllFiles})
     EXPECT_TRUE(m.form.Label12[label].Enabled) << label;
-  EXPECT_FALSE(m.form.Label12[Form1::kLabel12CancelSearch].Enabled);
+  EXPECT_FALSE(m.form.Label12[Label12Index::kCancelSearch].Enabled);
   EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Default);
 }
 
@@ -95,18 +99,18 @@ TEST(NewerSearch, ListsOnlyHigherVersionsAndLooksBelowTheSystemFolder) {
   EXPECT_EQ(m.found(), (Strings{"C:\\Apps\\B.OCX", "C:\\Big\\A.DLL", "C:\\Cd\\i386\\lang\\A.DLL",
                                 "C:\\Source\\Sub\\A.DLL", "C:\\WINNT\\system\\A.DLL",
                                 "C:\\WINNT\\system32\\dllcache\\A.DLL", "C:\\WINNT\\system32x\\A.DLL"}));
-  EXPECT_EQ(m.line(Form1::kLabel13Summary), "7 file(s) were found that need updating.");
+  EXPECT_EQ(m.line(Label13Index::kSummary), "7 file(s) were found that need updating.");
   EXPECT_TRUE(m.form.NewerVersion);
-  EXPECT_EQ(m.form.Label12[Form1::kLabel12AllFiles].Caption.get(), "Copy all Files");
-  EXPECT_TRUE(m.form.Label12[Form1::kLabel12CopyToSystem].Enabled);
-  EXPECT_TRUE(m.form.Label12[Form1::kLabel12AllFiles].Enabled);
-  EXPECT_TRUE(m.form.Label12[Form1::kLabel12CancelSearch].Enabled);
-  EXPECT_FALSE(m.form.Label12[Form1::kLabel12DeleteFile].Enabled);
+  EXPECT_EQ(m.form.Label12[Label12Index::kAllFiles].Caption.get(), "Copy all Files");
+  EXPECT_TRUE(m.form.Label12[Label12Index::kCopyToSystem].Enabled);
+  EXPECT_TRUE(m.form.Label12[Label12Index::kAllFiles].Enabled);
+  EXPECT_TRUE(m.form.Label12[Label12Index::kCancelSearch].Enabled);
+  EXPECT_FALSE(m.form.Label12[Label12Index::kDeleteFile].Enabled);
 
   // A new search replaces the results.
   m.duplicates();
   EXPECT_EQ(m.found().size(), 7u);  // the six duplicates and the large copy
-  EXPECT_EQ(m.form.Label12[Form1::kLabel12AllFiles].Caption.get(), "Delete all Files");
+  EXPECT_EQ(m.form.Label12[Label12Index::kAllFiles].Caption.get(), "Delete all Files");
 }
 
 TEST(NewerSearch, ACopyWithoutVersionIsNeverNewerAndOneBesideAnUnversionedSystemCopyIs) {
@@ -168,7 +172,7 @@ TEST(FolderWalk, LegacyReadmeSkipsAFolderPrefixAndADrive) {
   m.machine.writeFile(std::string(testing::kApp) + "\\Readme.txt", "[Bypass]\r\nDonotreadDrive=C:\\\r\n");
   m.duplicates();
   EXPECT_TRUE(m.found().empty());
-  EXPECT_EQ(m.line(Form1::kLabel13Summary), "0 file(s) were found that are duplicates.");
+  EXPECT_EQ(m.line(Label13Index::kSummary), "0 file(s) were found that are duplicates.");
 }
 
 TEST(CancelSearch, YesKeepsWhatWasFoundAndNoGoesOn) {
@@ -178,31 +182,31 @@ TEST(CancelSearch, YesKeepsWhatWasFoundAndNoGoesOn) {
     bool asked = false;
     m.events.step = [&m, &asked] {
       // Once the first copy is listed, the user cancels; the lists are still growing.
-      if (asked || m.form.List3[Form1::kList3Folders].ListCount() != 1 || !m.form.StartSearch) return;
+      if (asked || m.form.List3[List3Index::kFolders].ListCount() != 1 || !m.form.StartSearch) return;
       asked = true;
-      EXPECT_TRUE(m.form.Label12[Form1::kLabel12CancelSearch].Enabled);
-      EXPECT_FALSE(m.form.Label12[Form1::kLabel12AllFiles].Enabled);
-      EXPECT_EQ(m.line(Form1::kLabel13Summary), "Searching for Duplicates \rPlease wait");
-      EXPECT_EQ(m.colour(Form1::kLabel13Summary), ui::kRed);
+      EXPECT_TRUE(m.form.Label12[Label12Index::kCancelSearch].Enabled);
+      EXPECT_FALSE(m.form.Label12[Label12Index::kAllFiles].Enabled);
+      EXPECT_EQ(m.line(Label13Index::kSummary), "Searching for Duplicates \rPlease wait");
+      EXPECT_EQ(m.colour(Label13Index::kSummary), ui::kRed);
       EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Hourglass);
-      EXPECT_EQ(m.line(Form1::kLabel13Compared), "C:\\Apps\\");  // the folder being searched
+      EXPECT_EQ(m.line(Label13Index::kCompared), "C:\\Apps\\");  // the folder being searched
       // A comparison and a second search wait for this one.
       m.select(0);
-      EXPECT_EQ(m.line(Form1::kLabel13Message), "");
+      EXPECT_EQ(m.line(Label13Index::kMessage), "");
       m.duplicates();
-      m.form.List3_KeyDown(Form1::kList3Names, 'N', 0);
+      m.form.List3_KeyDown(List3Index::kNames, 'N', 0);
     };
     m.dialogs.expectMessage("Cancel Search?", ui::kYesNo | ui::kDefaultButton2,
                             yes ? MsgResult::Yes : MsgResult::No);
     m.duplicates();
     if (yes) {
       EXPECT_EQ(m.found(), Strings{"C:\\Apps\\a.dll"});
-      EXPECT_EQ(m.line(Form1::kLabel13Message), "Search Canceled");
-      EXPECT_EQ(m.line(Form1::kLabel13Summary), "1 file(s) were found that are duplicates.");
+      EXPECT_EQ(m.line(Label13Index::kMessage), "Search Canceled");
+      EXPECT_EQ(m.line(Label13Index::kSummary), "1 file(s) were found that are duplicates.");
     } else {
       EXPECT_EQ(m.found().size(), 6u);
     }
-    EXPECT_FALSE(m.form.Label12[Form1::kLabel12CancelSearch].Enabled);
+    EXPECT_FALSE(m.form.Label12[Label12Index::kCancelSearch].Enabled);
   }
 }
 
@@ -220,25 +224,25 @@ TEST(Comparison, ShowsBothVersionsAndDatesColouredByTheVerdict) {
   ASSERT_EQ(m.found(), (Strings{"C:\\Apps\\A.DLL", "C:\\Apps\\B.DLL", "C:\\Apps\\C.DLL"}));
 
   m.select(0);
-  EXPECT_EQ(m.form.List3[Form1::kList3Folders].ListIndex.get(), 0);
-  EXPECT_EQ(m.line(Form1::kLabel13Summary), "");
-  EXPECT_EQ(m.line(Form1::kLabel13Message), "System File:   5.00.2195.1   5/6/2001");
-  EXPECT_EQ(m.line(Form1::kLabel13Compared), "Selected File: 6.00.2600.1   8/29/2002");
-  EXPECT_EQ(m.colour(Form1::kLabel13Message), kNewerColor);
-  EXPECT_EQ(m.colour(Form1::kLabel13Compared), kNewerColor);
+  EXPECT_EQ(m.form.List3[List3Index::kFolders].ListIndex.get(), 0);
+  EXPECT_EQ(m.line(Label13Index::kSummary), "");
+  EXPECT_EQ(m.line(Label13Index::kMessage), "System File:   5.00.2195.1   5/6/2001");
+  EXPECT_EQ(m.line(Label13Index::kCompared), "Selected File: 6.00.2600.1   8/29/2002");
+  EXPECT_EQ(m.colour(Label13Index::kMessage), kNewerColor);
+  EXPECT_EQ(m.colour(Label13Index::kCompared), kNewerColor);
 
-  m.select(1, Form1::kList3Folders);
-  EXPECT_EQ(m.form.List3[Form1::kList3Names].ListIndex.get(), 1);
-  EXPECT_EQ(m.colour(Form1::kLabel13Message), kOlderColor);
+  m.select(1, List3Index::kFolders);
+  EXPECT_EQ(m.form.List3[List3Index::kNames].ListIndex.get(), 1);
+  EXPECT_EQ(m.colour(Label13Index::kMessage), kOlderColor);
 
   // A found version beginning with a year beside a system copy that does not.
   m.dialogs.expectMessage(
       "Please manually check the file versions, the System file is displaying extra buffers.", ui::kOkOnly,
       MsgResult::Ok);
   m.select(2);
-  EXPECT_EQ(m.line(Form1::kLabel13Message).rfind("System File:   No version #   ", 0), 0u);
-  EXPECT_EQ(m.line(Form1::kLabel13Compared).rfind("Selected File: 1999.00.01.0   ", 0), 0u)
-      << m.line(Form1::kLabel13Compared);
+  EXPECT_EQ(m.line(Label13Index::kMessage).rfind("System File:   No version #   ", 0), 0u);
+  EXPECT_EQ(m.line(Label13Index::kCompared).rfind("Selected File: 1999.00.01.0   ", 0), 0u)
+      << m.line(Label13Index::kCompared);
   EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Default);
 }
 
@@ -249,19 +253,19 @@ TEST(ResultLists, ScrollAndKeysKeepTheTwoColumnsTogether) {
   m.writeDll("C:\\P2\\A.DLL", kSystemVersion);
   m.writeDll("C:\\P3\\A.DLL", kNewerVersion);
   m.duplicates();
-  m.form.List3[Form1::kList3Names].TopIndex = 2;
-  m.form.List3_Scroll(Form1::kList3Names);
-  EXPECT_EQ(m.form.List3[Form1::kList3Folders].TopIndex.get(), 2);
+  m.form.List3[List3Index::kNames].TopIndex = 2;
+  m.form.List3_Scroll(List3Index::kNames);
+  EXPECT_EQ(m.form.List3[List3Index::kFolders].TopIndex.get(), 2);
   m.select(1);
-  m.form.List3_KeyDown(Form1::kList3Folders, 'R', 0);
+  m.form.List3_KeyDown(List3Index::kFolders, 'R', 0);
   EXPECT_EQ(m.found(), (Strings{"C:\\P1\\A.DLL", "C:\\P3\\A.DLL"}));
-  m.form.List3_KeyDown(Form1::kList3Folders, 'X', 0);  // other keys do nothing
+  m.form.List3_KeyDown(List3Index::kFolders, 'X', 0);  // other keys do nothing
   EXPECT_EQ(m.found().size(), 2u);
   // Delete File is off after a newer search: its key does nothing.
   m.newer();
   ASSERT_EQ(m.found(), Strings{"C:\\P3\\A.DLL"});
   m.select(0);
-  m.form.List3_KeyDown(Form1::kList3Folders, 'D', 0);
+  m.form.List3_KeyDown(List3Index::kFolders, 'D', 0);
   EXPECT_EQ(m.found().size(), 1u);
   EXPECT_TRUE(m.exists("C:\\P3\\A.DLL"));
 }

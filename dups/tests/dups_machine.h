@@ -34,6 +34,10 @@ struct StepEvents : ui::Events {
 };
 
 using Form1 = app::Form1;
+using app::Check1Index;
+using app::Label12Index;
+using app::Label13Index;
+using app::List3Index;
 
 struct DupsMachine : testkit::WindowMachine<testkit::ExpectingDialogs, StepEvents> {
   RedundantDllTab tab{form};
@@ -59,9 +63,9 @@ struct DupsMachine : testkit::WindowMachine<testkit::ExpectingDialogs, StepEvent
   }
 
   void click(int index) { form.Label12_Click(index); }
-  void duplicates() { click(Form1::kLabel12SearchDuplicates); }
-  void newer() { click(Form1::kLabel12FindNewer); }
-  void select(int entry, int list = Form1::kList3Names) {
+  void duplicates() { click(Label12Index::kSearchForDuplicates); }
+  void newer() { click(Label12Index::kFindNewerVersions); }
+  void select(int entry, int list = List3Index::kNames) {
     form.List3[list].ListIndex = entry;
     form.List3_Click(list);
   }
@@ -69,8 +73,8 @@ struct DupsMachine : testkit::WindowMachine<testkit::ExpectingDialogs, StepEvent
   // The entries as folder & name, in list order.
   std::vector<std::string> found() const {
     std::vector<std::string> paths;
-    const auto& folders = form.List3[Form1::kList3Folders];
-    const auto& names = form.List3[Form1::kList3Names];
+    const auto& folders = form.List3[List3Index::kFolders];
+    const auto& names = form.List3[List3Index::kNames];
     EXPECT_EQ(folders.ListCount(), names.ListCount());
     for (int i = 0; i < folders.ListCount() && i < names.ListCount(); ++i)
       paths.push_back(folders.List(i) + names.List(i));
