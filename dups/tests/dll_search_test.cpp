@@ -155,7 +155,12 @@ TEST(FolderWalk, AHostLinkBackToAnAncestorIsWalkedOnceAndUnreadableFoldersAreSki
   m.duplicates();
   std::filesystem::permissions(m.machine.host("C:\\Locked"), std::filesystem::perms::owner_all);
   const Strings found = m.found();
-  EXPECT_EQ(std::count(found.begin(), found.end(), "C:\\Loop\\A.DLL"), 1) << ::testing::PrintToString(found);
+  // Nothing is reached a second time through the link.
+  EXPECT_EQ(std::count_if(found.begin(), found.end(),
+                          [](const std::string& path) { return path.find("\\Back\\") != std::string::npos; }),
+            0)
+      << ::testing::PrintToString(found);
+  EXPECT_EQ(std::count(found.begin(), found.end(), "C:\\Loop\\A.DLL"), 1);
   EXPECT_EQ(std::count(found.begin(), found.end(), "C:\\Loop\\Inner\\A.DLL"), 1);
   EXPECT_EQ(std::count(found.begin(), found.end(), "C:\\Next\\A.DLL"), 1);
   EXPECT_EQ(std::count(found.begin(), found.end(), "C:\\Leaves\\A.DLL"), 0);
