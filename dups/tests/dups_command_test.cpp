@@ -47,6 +47,10 @@ TEST(DupsCommand, BadArgumentsAndAMissingMachineExitWithTwo) {
   CommandMachine m;
   EXPECT_EQ(m.dups({"--yes", "--no"}).exitCode, 2);
   EXPECT_EQ(m.dups({"--older"}).exitCode, 2);
+  const auto unreadable = m.dups({"--answers", "/nonexistent/answers.txt"});
+  EXPECT_EQ(unreadable.exitCode, 2);
+  EXPECT_NE(unreadable.err.find("cannot read answers file /nonexistent/answers.txt"), std::string::npos)
+      << unreadable.err;
 }
 
 }  // namespace
