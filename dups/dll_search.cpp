@@ -28,7 +28,8 @@ bool endsWith(std::string_view text, std::string_view tail) {
 
 }  // namespace
 
-DllSearch::DllSearch(Form1& form) : form_(form), visited_(form.sys().platform().files()) {}
+DllSearch::DllSearch(Form1& form)
+    : form_(form), visited_(form.sys().platform().files()), mask_(kFilePattern) {}
 
 void DllSearch::Start(bool newer) {
   // A second search would walk the drives inside the first one's yields and mix their lists.
@@ -97,13 +98,20 @@ void DllSearch::WalkFolder(const std::string& path) {
   const std::string folder = app::WithFinalBackslash(path);
   if (!visited_.FirstVisit(folder)) return;
   form_.Label13[Label13Index::kCompared].Caption = folder;  // where the search is
-  // The files of an installation source's i386 folder are its own; the folders below it are examined.
-  if (!(folder.size() > 5 && endsWith(lower(folder), "\\i386\\"))) ExamineFiles(folder);
-  if (!form_.StartSearch) return;
-
+  // One listing serves the files and the subfolders; names and kinds are all the walk needs.
+  const std::vector<platform::FindData> entries =
+      form_.sys().platform().files().find(folder + "*", nullptr, platform::FileSystem::FindDetail::NamesOnly);
+  std::vector<std::string> files;
   std::vector<std::string> subfolders;
-  for (const platform::FindData& sub : form_.sys().platform().files().listFolders(folder))
-    subfolders.push_back(folder + sub.name);
+  for (const platform::FindData& entry : entries) {
+    if ((entry.attributes & platform::kAttrDirectory) == 0) {
+      if (mask_.matches(entry.name, entry.shortName)) files.push_back(entry.name);
+    } else if (entry.name != "." && entry.name != "..") {
+      subfolders.push_back(folder + entry.name);
+    }
+  }
+  // The files of an installation source's i386 folder are its own; the folders below it are examined.
+  if (!(folder.size() > 5 && endsWith(lower(folder), "\\i386\\"))) ExamineFiles(folder, files);
   for (const std::string& subfolder : subfolders) {
     form_.events().processEvents();
     if (!form_.StartSearch) return;
@@ -111,10 +119,9 @@ void DllSearch::WalkFolder(const std::string& path) {
   }
 }
 
-void DllSearch::ExamineFiles(const std::string& folder) {
+void DllSearch::ExamineFiles(const std::string& folder, const std::vector<std::string>& names) {
+  if (names.empty()) return;
   auto& sys = form_.sys();
-  const std::vector<platform::FindData> found = sys.platform().files().listFiles(folder, kFilePattern);
-  if (found.empty()) return;
   const std::string lowerFolder = lower(folder);
   const bool skipped = lowerFolder == installPath_ || lowerFolder == systemFolder_ + "\\" ||
                        lowerFolder == sysbckup_ ||
@@ -124,20 +131,20 @@ void DllSearch::ExamineFiles(const std::string& folder) {
   // Every folder whose path begins with the system folder's text counts as below it.
   const bool inSystemTree = withoutBackslash.compare(0, systemFolder_.size(), systemFolder_) == 0 ||
                             withoutBackslash == otherSystemFolder_;
-  for (const platform::FindData& file : found) {
+  for (const std::string& name : names) {
     form_.events().processEvents();
     if (!form_.StartSearch) return;
     if (skipped) continue;
     if (driveSkipped) return;
-    if (!sys.FileExists(sys.SystemFolder + "\\" + file.name)) continue;
+    if (!sys.FileExists(sys.SystemFolder + "\\" + name)) continue;
     if (form_.NewerVersion) {
-      CheckNewerVersion(folder, file.name);
+      CheckNewerVersion(folder, name);
       if (!form_.PostIt) continue;
     } else if (inSystemTree) {
       return;
     }
     form_.List3[List3Index::kFolders].AddItem(folder);
-    form_.List3[List3Index::kNames].AddItem(file.name);
+    form_.List3[List3Index::kNames].AddItem(name);
   }
 }
 

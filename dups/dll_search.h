@@ -12,9 +12,11 @@
 // Readme.txt's "Donotread" folder prefix and "DonotreadDrive" drive. A second search is not started
 // while one runs.
 #include <string>
+#include <vector>
 
 #include "app/form1.h"
 #include "app/visited_folders.h"
+#include "platform/wildcard.h"
 
 namespace corvalis::dups {
 
@@ -38,11 +40,12 @@ class DllSearch {
  private:
   void WalkDrives();
   void WalkFolder(const std::string& folder);
-  void ExamineFiles(const std::string& folder);
+  void ExamineFiles(const std::string& folder, const std::vector<std::string>& names);
   void Finish();
 
   app::Form1& form_;
   app::VisitedFolders visited_;
+  platform::FileMask mask_;  // the DLL and OCX files
   // Read once a search: the skip values of a Readme.txt not yet moved into Noload.ini.
   std::string doNotRead_;
   std::string doNotReadDrive_;
