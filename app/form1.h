@@ -149,10 +149,29 @@ class Form1 : public ui::Form {
   ui::Animation Player1{"Player1"};
 
   // ---- Tab 3, "Redundant DLL Checker" -------------------------------------------------------
-  ui::Label Label11{"Label11"};                    // panel
+  ui::Label Label11{"Label11"};  // panel
+  struct Label12Index {          // the label-buttons
+    enum : int {
+      kExit = 0,
+      kSearchForDuplicates = 1,
+      kCancelSearch = 2,
+      kCopyToSystem = 3,
+      kRemoveFromList = 4,
+      kDeleteFile = 5,
+      kAllFiles = 6,  // "Delete all Files", or "Copy all Files" after a newer-version search
+      kHelp = 7,
+      kFindNewerVersions = 8,
+    };
+  };
   ui::ControlArray<ui::Label> Label12{"Label12"};  // label-buttons
   ui::Label Label16{"Label16"};                    // introduction
-  ui::ControlArray<ui::ListBox> List3{"List3"};    // (0) folders, (1) names, kept in step
+  struct List3Index {                         // kept in step: entry k of one belongs to entry k of the other
+    enum : int { kFolders = 0, kNames = 1 };  // folders end in "\"
+  };
+  ui::ControlArray<ui::ListBox> List3{"List3"};                // (0) folders, (1) names, kept in step
+  struct Label13Index {                                        // the status lines
+    enum : int { kSummary = 0, kMessage = 1, kCompared = 2 };  // kCompared: the selected copy's line
+  };
   ui::ControlArray<ui::Label> Label13{"Label13"};  // status lines
   struct Check1Index {  // the options; "Log actions" is read by every tool that logs
     enum : int { kLogActions = 0, kDoNotPrompt = 1, kMakeBackups = 2 };
@@ -435,5 +454,8 @@ using Command3Index = Form1::Command3Index;
 using Label10Index = Form1::Label10Index;
 using Command2Index = Form1::Command2Index;
 using Command6Index = Form1::Command6Index;
+using Label12Index = Form1::Label12Index;
+using List3Index = Form1::List3Index;
+using Label13Index = Form1::Label13Index;
 
 }  // namespace corvalis::app

@@ -17,17 +17,20 @@ void Form1::createRedundantDllTab() {
   own(Label11);
   layout::buttonStrip(
       *this, Label12, tab,
-      {{1, "Search for Duplicates", "Locate all duplicate name dll files on your hard drive"},
-       {8, "Find Newer Versions", "Locate newerversion of System files that maybe on your hard drive"},
-       {2, "Ca&ncel Search", "", false},
-       {3, "Copy to &System", "Copy all the files in the list to the System folder"},
-       {5, "&Delete File", "Delete to file selected"},
-       {4, "&Remove from list",
+      {{Label12Index::kSearchForDuplicates, "Search for Duplicates",
+        "Locate all duplicate name dll files on your hard drive"},
+       {Label12Index::kFindNewerVersions, "Find Newer Versions",
+        "Locate newerversion of System files that maybe on your hard drive"},
+       {Label12Index::kCancelSearch, "Ca&ncel Search", "", false},
+       {Label12Index::kCopyToSystem, "Copy to &System",
+        "Copy all the files in the list to the System folder"},
+       {Label12Index::kDeleteFile, "&Delete File", "Delete to file selected"},
+       {Label12Index::kRemoveFromList, "&Remove from list",
         "Remove a file from the list sothatifyou use Delete All or Copy All they are omitted"},
-       {6, "Delete all Files",
+       {Label12Index::kAllFiles, "Delete all Files",
         "Delete all duplicate files, in secondmode  you can copy all newer files to System folder"},
-       {7, "Help"},
-       {0, "Exit"}},
+       {Label12Index::kHelp, "Help"},
+       {Label12Index::kExit, "Exit"}},
       [this](int i) { Label12_Click(i); }, [this](int i) { Label12_MouseMove(i); });
 
   place(Label16, tab, {kContentLeft, 120, kContentWidth, kLineHeight});
@@ -38,8 +41,10 @@ void Form1::createRedundantDllTab() {
   const int namesWidth = 2400;
   const int listTop = 420;
   const int listHeight = 2400;
-  place(List3.add(0), tab, {kContentLeft, listTop, kContentWidth - namesWidth, listHeight});
-  place(List3.add(1), tab, {kContentLeft + kContentWidth - namesWidth, listTop, namesWidth, listHeight});
+  place(List3.add(List3Index::kFolders), tab,
+        {kContentLeft, listTop, kContentWidth - namesWidth, listHeight});
+  place(List3.add(List3Index::kNames), tab,
+        {kContentLeft + kContentWidth - namesWidth, listTop, namesWidth, listHeight});
   List3.forEach([this](ui::ListBox& list) {
     const int index = list.index();
     list.Click = [this, index] { List3_Click(index); };
@@ -50,7 +55,7 @@ void Form1::createRedundantDllTab() {
   ownAll(List3);
 
   const int statusTop = listTop + listHeight + 60;
-  for (int i = 0; i <= 2; ++i)
+  for (int i : {Label13Index::kSummary, Label13Index::kMessage, Label13Index::kCompared})
     place(Label13.add(i), tab, {kContentLeft, statusTop + i * kLineHeight, kContentWidth, kLineHeight});
   ownAll(Label13);
 

@@ -1,5 +1,8 @@
 #include "cli/answer_all.h"
 
+#include "cli/text_edge.h"
+#include "ui/scripted_dialogs.h"
+
 namespace corvalis::cli {
 
 ui::MsgResult AnswerAll::messageBox(std::string_view prompt, int style, std::string_view) {
@@ -28,6 +31,20 @@ std::unique_ptr<ui::Dialogs> answerAllFor(const AnswerFlags& flags, std::ostream
   if (flags.yes) return std::make_unique<AnswerAll>(ui::MsgResult::Yes, log);
   if (flags.no) return std::make_unique<AnswerAll>(ui::MsgResult::No, log);
   return nullptr;
+}
+
+std::unique_ptr<ui::Dialogs> answeringDialogs(const AnswerFlags& flags, const std::string& answersFile,
+                                              CliContext& context, bool& unreadable) {
+  unreadable = false;
+  if (auto all = answerAllFor(flags, context.err)) return all;
+  if (answersFile.empty()) return nullptr;
+  auto answers = ui::ScriptedDialogs::readAnswers(answersFile);
+  if (!answers) {
+    context.err << "corvalis: cannot read answers file " << hostText(answersFile) << "\n";
+    unreadable = true;
+    return nullptr;
+  }
+  return std::make_unique<ui::ScriptedDialogs>(std::move(*answers), context.err);
 }
 
 bool questionsCanBeAnswered(const AnswerFlags& flags, CliContext& context, std::string_view verb) {

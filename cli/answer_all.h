@@ -42,6 +42,12 @@ void addAnswerFlags(CLI::App& command, AnswerFlags& flags, const std::string& qu
 // The dialogs the flags ask for, writing to `log`; nullptr when neither flag was given.
 std::unique_ptr<ui::Dialogs> answerAllFor(const AnswerFlags& flags, std::ostream& log);
 
+// The dialogs of --yes, --no or an answers file (`answersFile`, "" when none was given), writing to
+// the command's error stream; nullptr when none was asked for. When the answers file cannot be read,
+// says so and sets `unreadable`.
+std::unique_ptr<ui::Dialogs> answeringDialogs(const AnswerFlags& flags, const std::string& answersFile,
+                                              CliContext& context, bool& unreadable);
+
 // For a verb that changes files: false, after saying how to answer, when its questions would find no
 // answer — neither flag, no answers file (--answers or $CORVALIS_ANSWERS) and no terminal on standard
 // input. Such a verb never takes the defaults unasked.

@@ -8,6 +8,7 @@
 #include "cli/check_command.h"
 #include "cli/cli_context.h"
 #include "cli/crc_command.h"
+#include "cli/dups_command.h"
 #include "cli/deps_commands.h"
 #include "cli/ext_commands.h"
 #include "cli/file_commands.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
   addInflateCommand(app, context, options, exitCode);
   addExtCommands(app, context, options, exitCode);
   addQuickScanCommand(app, context, options, exitCode);
+  addDupsCommand(app, context, options, exitCode);
   addProtectCommand(app, context, options, exitCode);
   addPropertiesCommand(app, context, options, exitCode);
   addUnusedCommand(app, context, options, exitCode);

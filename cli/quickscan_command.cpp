@@ -7,7 +7,6 @@
 #include "cli/answer_all.h"
 #include "cli/started_program.h"
 #include "quickscan/quick_scan_tab.h"
-#include "ui/scripted_dialogs.h"
 
 namespace corvalis::cli {
 namespace {
@@ -18,15 +17,9 @@ struct QuickScanOptions {
 };
 
 int quickScan(const QuickScanOptions& o, CliContext& context, const GlobalOptions& global) {
-  std::unique_ptr<ui::Dialogs> own = answerAllFor(o.answerAll, context.err);
-  if (!own && !o.answers.empty()) {
-    auto answers = ui::ScriptedDialogs::readAnswers(o.answers);
-    if (!answers) {
-      context.err << "corvalis: cannot read answers file " << o.answers << "\n";
-      return kExitUsage;
-    }
-    own = std::make_unique<ui::ScriptedDialogs>(std::move(*answers), context.err);
-  }
+  bool unreadable = false;
+  std::unique_ptr<ui::Dialogs> own = answeringDialogs(o.answerAll, o.answers, context, unreadable);
+  if (unreadable) return kExitUsage;
   ui::NoEvents events;
   auto session = startCorvant(context, global, own ? *own : context.dialogs(), events);
   if (!session) return kExitUsage;

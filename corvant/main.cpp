@@ -23,6 +23,7 @@
 #include "database/version_checker_tab.h"
 #include "depends/dependency_tabs.h"
 #include "dlltools/clean_system_folder_tab.h"
+#include "dups/redundant_dll_tab.h"
 #include "extensions/extensions_tab.h"
 #include "inflate/inflate_tab.h"
 #include "protect/form4.h"
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
   crc::CrcTab crcTab(form);
   depends::DependencyTabs dependencyTabs(form);
   dlltools::CleanSystemFolderTab cleanSystemFolder(form);
+  dups::RedundantDllTab redundantDllTab(form);
   inflate::InflateTab inflateTab(form);
   extensions::ExtensionsTab extensionsTab(form);
   quickscan::QuickScanTab quickScan(form);

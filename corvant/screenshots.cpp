@@ -55,6 +55,22 @@ bool writeScreenshots(qt::FormBinding& binding, app::Form1& form, const QString&
   binding.widgetOf(form.Label4[app::Label4Index::kScanFiles])->setFocus(Qt::TabFocusReason);
   if (!pictures.write(QStringLiteral("keyboard-focus.png"))) return false;
 
+  // The Redundant DLL Checker after each search, the first copy selected: its comparison lines. Before
+  // Check System Files, whose questions may ask the program to end.
+  show(app::kTabRedundantDll);
+  const auto searchAndSelect = [&](int search, const QString& name) {
+    form.Label12[search].Click();
+    if (form.List3[app::List3Index::kNames].ListCount() > 0) {
+      form.List3[app::List3Index::kNames].ListIndex = 0;
+      form.List3[app::List3Index::kNames].Click();
+    }
+    return pictures.write(name);
+  };
+  if (!searchAndSelect(app::Label12Index::kSearchForDuplicates,
+                       QStringLiteral("redundant-dll-duplicates.png")))
+    return false;
+  if (!searchAndSelect(app::Label12Index::kFindNewerVersions, QStringLiteral("redundant-dll-newer.png")))
+    return false;
   // Check System Files: the first run collects the installation files' information, the second lists
   // the changed files in columns under their headers.
   show(app::kTabVersionChecker);
@@ -69,6 +85,7 @@ bool writeScreenshots(qt::FormBinding& binding, app::Form1& form, const QString&
     if (!pictures.write(QStringLiteral("restore-panel.png"))) return false;
     form.Command2[app::Command2Index::kCancel].Click();
   }
+
   return true;
 }
 

@@ -28,7 +28,8 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-ExtensionsTab::ExtensionsTab(app::Form1& form) : form_(form), settings_(form.sys().platform().registry()) {
+ExtensionsTab::ExtensionsTab(app::Form1& form)
+    : form_(form), settings_(form.sys().platform().registry()), visited_(form.sys().platform().files()) {
   form_.Label20_Click = [this](int index) { Label20_Click(index); };
   form_.List2_Click = [this] { List2_Click(); };
   form_.Label5_Click = [this](int index) { Label5_Click(index); };
@@ -273,6 +274,7 @@ void ExtensionsTab::FindFiles() {
   form_.List1.Visible = false;
   form_.File3.Pattern = "*" + ext;
   app::ListDrives(sys.platform().files(), form_.Drive2);
+  visited_.Clear();
   const std::vector<std::string> drives = form_.Drive2.Items();
   for (int i = 0; i < static_cast<int>(drives.size()) && form_.StartSearch; ++i) {
     form_.Drive2.ListIndex = i;
@@ -309,6 +311,8 @@ void ExtensionsTab::Walk(const std::string& folder) {
 void ExtensionsTab::Dir2_Change() {
   auto& files = form_.sys().platform().files();
   const std::string path = app::WithFinalBackslash(form_.Dir2.Path);
+  // A host link back to a folder already walked would otherwise walk it again, or without end.
+  if (form_.StartSearch && !visited_.FirstVisit(path)) return;
   form_.File3.Path = path;
   const std::string lowerPath = codepage::ansiLower(path);
   for (const platform::FindData& file : files.listFiles(path, form_.File3.Pattern.get())) {

@@ -13,6 +13,7 @@
 
 #include "app/form1.h"
 #include "app/settings.h"
+#include "app/visited_folders.h"
 
 namespace corvalis::extensions {
 
@@ -49,6 +50,7 @@ class ExtensionsTab {
 
   app::Form1& form_;
   app::Settings settings_;
+  app::VisitedFolders visited_;  // the folders Find Files has walked
   std::vector<std::string> sentKeys_;
   bool allKeysConfirmed_ = false;
 };

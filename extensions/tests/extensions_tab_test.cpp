@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,18 @@ TEST(FindFiles, WalksEveryLocalHardDriveButThoseNotToBeSearched) {
   m.sys.WriteIniString(std::string(testing::kApp) + "\\Noload.ini", "NoReadDrive", "D:", "1");
   m.form.Label20[app::Label20Index::kFindFiles].Click();
   EXPECT_EQ(m.form.List1.Items(), (std::vector<std::string>{"c:\\Two.lst", "c:\\data\\deep\\er\\One.LST"}));
+}
+
+TEST(FindFiles, AHostLinkBackToAnAncestorIsWalkedOnce) {
+  ExtensionsMachine m;
+  m.registerType(".lst", "lstfile");
+  m.machine.writeFile("C:\\Data\\One.lst", "1");
+  std::filesystem::create_directories(m.machine.host("C:\\Data\\Inner"));
+  std::filesystem::create_directory_symlink(m.machine.host("C:\\Data"),
+                                            m.machine.host("C:\\Data\\Inner\\Back"));
+  m.select(".lst");
+  m.form.Label20[5].Click();
+  EXPECT_EQ(m.form.List1.Items(), (std::vector<std::string>{"c:\\data\\One.lst"}));
 }
 
 TEST(FindFiles, NothingFoundShowsOneRowAndARunningSearchIsNotStartedTwice) {
