@@ -21,7 +21,6 @@
 #include <unordered_map>
 
 #include "codepage/codepage.h"
-#include "pe/utf16.h"
 #include "platform/hive_file.h"
 #include "platform/host_rename.h"
 #include "platform/registry_store.h"
@@ -50,25 +49,9 @@ std::string ansiName(const char* utf8) {
 // REG_SZ, REG_EXPAND_SZ and REG_MULTI_SZ data in UTF-16, which they turn into the code page and back.
 bool isText(std::uint32_t type) { return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz; }
 
-std::string ansiFromHive(std::string_view bytes) {
-  std::u16string text;
-  text.reserve(bytes.size() / 2);
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                         static_cast<unsigned char>(bytes[i + 1]) << 8));
-  return pe::ansiFromUtf16(text);
-}
+std::string ansiFromHive(std::string_view bytes) { return codepage::utf16ToAnsi(bytes, false); }
 
-std::string hiveFromAnsi(std::string_view ansi) {
-  const std::u16string text = pe::utf16FromAnsi(ansi);
-  std::string bytes;
-  bytes.reserve(text.size() * 2);
-  for (const char16_t c : text) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    bytes.push_back(static_cast<char>(c >> 8));
-  }
-  return bytes;
-}
+std::string hiveFromAnsi(std::string_view ansi) { return codepage::ansiToUtf16(ansi, false); }
 
 // Tells a replaced file from the one loaded.
 struct FileIdentity {

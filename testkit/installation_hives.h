@@ -44,19 +44,20 @@ inline void writeInstallationHives(const HiveSet& set, const std::string& user) 
     return k;
   };
   const std::string one("\x01\x00\x00\x00", 4);
-  reg->setValue(key(kHKeyLocalMachine, "SYSTEM\\Select"), "Current", kRegDword, one);
+  EXPECT_EQ(reg->setValue(key(kHKeyLocalMachine, "SYSTEM\\Select"), "Current", kRegDword, one),
+            kErrorSuccess);
   key(kHKeyLocalMachine, "SYSTEM\\ControlSet001\\Control\\Session Manager");
   key(kHKeyLocalMachine, "SYSTEM\\ControlSet001\\Hardware Profiles\\Current");
   key(kHKeyLocalMachine, "SYSTEM\\ControlSet002\\Control");
   key(kHKeyLocalMachine, "SOFTWARE\\Classes\\.txt");
   const HKey version = key(kHKeyLocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
   const auto text = [](const char* s) { return std::string(s) + '\0'; };
-  reg->setValue(version, "CurrentVersion", kRegSz, text("5.0"));
-  reg->setValue(version, "CurrentBuildNumber", kRegSz, text("2195"));
-  reg->setValue(version, "CSDVersion", kRegSz, text("Service Pack 4"));
+  EXPECT_EQ(reg->setValue(version, "CurrentVersion", kRegSz, text("5.0")), kErrorSuccess);
+  EXPECT_EQ(reg->setValue(version, "CurrentBuildNumber", kRegSz, text("2195")), kErrorSuccess);
+  EXPECT_EQ(reg->setValue(version, "CSDVersion", kRegSz, text("Service Pack 4")), kErrorSuccess);
   const HKey intl = key(kHKeyUsers, (user + "\\Control Panel\\International").c_str());
-  reg->setValue(intl, "sShortDate", kRegSz, text("dd.MM.yyyy"));
-  reg->setValue(intl, "sDate", kRegSz, text("."));
+  EXPECT_EQ(reg->setValue(intl, "sShortDate", kRegSz, text("dd.MM.yyyy")), kErrorSuccess);
+  EXPECT_EQ(reg->setValue(intl, "sDate", kRegSz, text(".")), kErrorSuccess);
   reg.reset();
   std::filesystem::remove_all(set.backupFolder);
 }

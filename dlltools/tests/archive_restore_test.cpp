@@ -54,7 +54,9 @@ struct FoundMachine : CleanMachine<> {
     platform::RegKeyHandle handle(reg, key);
     std::string data;
     std::uint32_t type = 0;
-    reg.queryValue(key, "PendingFileRenameOperations", &type, &data);
+    // No pending moves at all reads as none.
+    if (reg.queryValue(key, "PendingFileRenameOperations", &type, &data) != platform::kErrorSuccess)
+      return {};
     return data;
   }
 };

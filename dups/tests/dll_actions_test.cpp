@@ -105,7 +105,7 @@ TEST(CopyToSystem, ACopyThatCanBeNeitherMadeNorStagedIsNotLoggedNorScheduled) {
   m.select(0);
   m.setCheck(Check1Index::kDoNotPrompt, 1);
   // The found copy went since the search.
-  m.machine.platform().files().deleteFile("C:\\Apps\\A.DLL");
+  ASSERT_EQ(m.machine.platform().files().deleteFile("C:\\Apps\\A.DLL"), platform::kErrorSuccess);
   m.click(Label12Index::kCopyToSystem);
   EXPECT_EQ(m.line(Label13Index::kMessage),
             "Unable to stage A.DLL: The system cannot find the file specified.");
@@ -242,7 +242,7 @@ TEST(DeleteFile, RefusesTheSystemTreeAndDropsAVanishedFile) {
   m.deleteEntry("C:\\WINNT\\system32\\dllcache\\A.DLL");
   EXPECT_TRUE(m.exists("C:\\WINNT\\system32\\dllcache\\A.DLL"));
 
-  m.machine.platform().files().deleteFile("C:\\Apps\\A.DLL");
+  ASSERT_EQ(m.machine.platform().files().deleteFile("C:\\Apps\\A.DLL"), platform::kErrorSuccess);
   m.deleteEntry("C:\\Apps\\A.DLL");
   EXPECT_EQ(m.line(Label13Index::kMessage), "File does not exist");
   EXPECT_EQ(m.found().size(), 4u);
@@ -269,9 +269,9 @@ TEST(DeleteAllFiles, DeletesEveryListedCopySkippingVanishedAndHiddenOnes) {
   m.duplicates();
   ASSERT_EQ(m.found().size(), 4u);
   auto& files = m.machine.platform().files();
-  files.deleteFile("C:\\P2\\A.DLL");
-  files.setAttributes("C:\\P3\\A.DLL", platform::kAttrHidden);
-  files.setAttributes("C:\\P4\\A.DLL", platform::kAttrReadOnly);
+  ASSERT_EQ(files.deleteFile("C:\\P2\\A.DLL"), platform::kErrorSuccess);
+  ASSERT_EQ(files.setAttributes("C:\\P3\\A.DLL", platform::kAttrHidden), platform::kErrorSuccess);
+  ASSERT_EQ(files.setAttributes("C:\\P4\\A.DLL", platform::kAttrReadOnly), platform::kErrorSuccess);
   m.dialogs.expectMessage("Do you want to delete all the duplicate DLLs", ui::kYesNo, MsgResult::Yes);
   m.click(Label12Index::kAllFiles);
   EXPECT_FALSE(m.exists("C:\\P1\\A.DLL"));
@@ -310,7 +310,8 @@ TEST(CopyAllFiles, LogsOnlyTheCopiesMadeOrScheduled) {
   m.machine.addProcess("C:\\WINNT\\Explorer.exe", {m.system("B.DLL")});
   m.newer();
   ASSERT_EQ(m.found().size(), 3u);
-  m.machine.platform().files().deleteFile("C:\\New\\C.DLL");  // gone since the search
+  ASSERT_EQ(m.machine.platform().files().deleteFile("C:\\New\\C.DLL"),
+            platform::kErrorSuccess);  // gone since the search
   m.dialogs.expectMessage(" Do you want to copy all files to C:\\WINNT\\system32", ui::kYesNo,
                           MsgResult::Yes);
   m.click(Label12Index::kAllFiles);
@@ -335,8 +336,8 @@ TEST(TabCommands, ExitAfterAReplacementAtTheRestartOffersTheRestart) {
   m.click(Label12Index::kCopyToSystem);
   ASSERT_TRUE(m.form.RebootPending);
   m.dialogs.expectMessage(
-      "You need to reboot your computer to finish updating system files. Do you want to reboot now?", ui::kYesNo,
-      MsgResult::No);
+      "You need to reboot your computer to finish updating system files. Do you want to reboot now?",
+      ui::kYesNo, MsgResult::No);
   m.click(Label12Index::kExit);
 }
 

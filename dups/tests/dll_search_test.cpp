@@ -50,8 +50,9 @@ struct SearchMachine : DupsMachine {
       : DupsMachine(std::move(d)) {
     writeDll(system("A.DLL"), kSystemVersion);
     writeDll(system("B.OCX"), kSystemVersion);
-    sys.WriteRegValue("software\\microsoft\\windows\\currentversion\\setup", "sourcepath", "C:\\Source",
-                      support::kRootLocalMachine, support::kTypeString);
+    EXPECT_EQ(sys.WriteRegValue("software\\microsoft\\windows\\currentversion\\setup", "sourcepath",
+                                "C:\\Source", support::kRootLocalMachine, support::kTypeString),
+              platform::kErrorSuccess);
     writeDll("C:\\Apps\\a.dll", kSystemVersion);
     writeDll("C:\\Apps\\B.OCX", kNewerVersion);
     writeDll("C:\\Apps\\other.dll", kNewerVersion);  // no copy in the system folder

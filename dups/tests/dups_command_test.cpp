@@ -34,7 +34,7 @@ TEST(DupsCommand, PrintsFolderAndNameOfEachCopyThenTheSummary) {
   EXPECT_EQ(newer.exitCode, 1) << newer.err;
   EXPECT_EQ(newer.out, "C:\\M\xC3\xBCll\\\tA.DLL\n1 file(s) were found that need updating.\n");
 
-  m.machine.platform().files().deleteFile("C:\\M\xFCll\\A.DLL");
+  ASSERT_EQ(m.machine.platform().files().deleteFile("C:\\M\xFCll\\A.DLL"), platform::kErrorSuccess);
   const auto none = m.dups({"--newer", "--yes"});
   EXPECT_EQ(none.exitCode, 0) << none.err;
   EXPECT_EQ(none.out, "0 file(s) were found that need updating.\n");
