@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   corvalis::cabinet::ExtractionReport report;
   std::string error;
-  corvalis::cabinet::extractCabinet(cabinet, how, report, error);
+  // Damaged input is expected to fail; what matters is that nothing lands outside the target.
+  (void)corvalis::cabinet::extractCabinet(cabinet, how, report, error);
 
   for (const auto& entry : fs::directory_iterator(folder))
     if (entry.path() != cabinet && entry.path() != target) std::abort();  // something left the target
