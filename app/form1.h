@@ -109,9 +109,20 @@ class Form1 : public ui::Form {
   ui::Label Label21{"Label21"};  // instructions, in Frame4
   ui::DriveListBox Drive4{"Drive4"};
   ui::DirListBox Dir4{"Dir4"};
-  ui::TextBox Text2{"Text2"};                      // the new file name
-  ui::ControlArray<ui::Label> Label24{"Label24"};  // captions beside the value labels
-  ui::ControlArray<ui::Label> Label18{"Label18"};  // value labels; (2) and (3) never shown
+  ui::TextBox Text2{"Text2"};  // the new file name
+  struct Label24Index {        // the captions beside Text2 and the value labels
+    enum : int { kNewFileName = 0, kFileToInflate = 1, kInstallTo = 2 };
+  };
+  ui::ControlArray<ui::Label> Label24{"Label24"};
+  struct Label18Index {  // the value labels; kShortPath and kStagedCopy are never shown
+    enum : int {
+      kFileToInflate = 0,  // the compressed file's full path, at the end the outcome
+      kInstallTo = 1,      // the full path of the file to write
+      kShortPath = 2,      // the compressed file's short (8.3) path, handed to the tool
+      kStagedCopy = 3,     // the copy beside a target in use, moved at the restart
+    };
+  };
+  ui::ControlArray<ui::Label> Label18{"Label18"};
 
   // ---- Tab 1, "Quick Scan" ------------------------------------------------------------------
   ui::Label Label3{"Label3"};  // panel
@@ -127,7 +138,14 @@ class Form1 : public ui::Form {
   };
   ui::ControlArray<ui::Label> Label4{"Label4"};
   ui::Label Label22{"Label22"};
-  ui::ControlArray<ui::Label> Label15{"Label15"};  // (1) version, (2) in Frame2, (3) advice
+  struct Label15Index {  // the texts; there is no Label15(0)
+    enum : int {
+      kVersion = 1,                // "Version: ...", double-clicked for the tool-window switch
+      kAboutVersionConflicts = 2,  // in Frame2, hidden while the drive editor is open
+      kWeeklyCheckAdvice = 3,
+    };
+  };
+  ui::ControlArray<ui::Label> Label15{"Label15"};
   ui::Frame Frame2{"Frame2"};
   struct Command8Index {  // the drive exclusion editor
     enum : int { kEditDrives = 0, kSearchThisDrive = 1, kDoNotSearchThisDrive = 2, kFinished = 3 };
@@ -194,10 +212,18 @@ class Form1 : public ui::Form {
     };
   };
   ui::ControlArray<ui::Label> Label20{"Label20"};
-  ui::ListBox List2{"List2", -1, true};          // registered extensions
-  ui::ControlArray<ui::Label> Label5{"Label5"};  // the four value lines
-  ui::ListBox List1{"List1"};                    // files found by Find Files
-  struct Command3Index {                         // the associations kept in Extas.dat
+  ui::ListBox List2{"List2", -1, true};  // registered extensions
+  struct Label5Index {                   // the four value lines, each editing its key's default value
+    enum : int {
+      kExtensionValue = 0,  // the selected extension's; also the search's progress and count
+      kMainKeyValue = 1,    // its main key's
+      kIcon = 2,            // the main key's DefaultIcon
+      kOpensWith = 3,       // the main key's Shell\Open\Command
+    };
+  };
+  ui::ControlArray<ui::Label> Label5{"Label5"};
+  ui::ListBox List1{"List1"};  // files found by Find Files
+  struct Command3Index {       // the associations kept in Extas.dat
     enum : int { kSaveAssociations = 0, kRestoreAssociations = 1 };
   };
   ui::ControlArray<ui::CommandButton> Command3{"Command3"};
@@ -220,12 +246,23 @@ class Form1 : public ui::Form {
     };
   };
   ui::ControlArray<ui::Label> Label10{"Label10"};
-  ui::ControlArray<ui::Label> Label1{"Label1"};  // column headers
-  ui::ControlArray<ui::ListBox> List5{"List5"};  // (0) the changed-files list, sorted
-  ui::Label Label2{"Label2"};                    // status and summary
+  // The column headers over the changed-files list, named by the column they head: on screen they
+  // stand in the order Label1(0), (1), (2), (4), (3), (5). Each comparison and the CRC check set them.
+  struct Label1Index {
+    enum : int { kColumn1 = 0, kColumn2 = 1, kColumn3 = 2, kColumn5 = 3, kColumn4 = 4, kColumn6 = 5 };
+  };
+  ui::ControlArray<ui::Label> Label1{"Label1"};
+  struct List5Index {                  // the tools' meeting point: they put rows here and switch to this tab
+    enum : int { kChangedFiles = 0 };  // sorted
+  };
+  ui::ControlArray<ui::ListBox> List5{"List5"};
+  ui::Label Label2{"Label2"};  // status and summary
   ui::CheckBox Check2{"Check2"};
   ui::Animation Player{"Player"};
-  ui::ControlArray<ui::Image> Image1{"Image1"};  // busy pictures on one spot
+  struct Image1Index {  // the busy pictures on one spot, shown in turn: first, middle, last, middle, ...
+    enum : int { kFirstPicture = 0, kMiddlePicture = 1, kLastPicture = 2 };
+  };
+  ui::ControlArray<ui::Image> Image1{"Image1"};
   // The restore panel below the tab (tab -1).
   ui::CheckBox Check4{"Check4"};
   struct Command2Index {
@@ -235,28 +272,39 @@ class Form1 : public ui::Form {
 
   // ---- Tab 6, "Clean System Folder" ---------------------------------------------------------
   ui::CommandButton Command4{"Command4"};  // Find Unused DLLs
+  struct Command5Index {
+    enum : int { kCancelSearch = 0, kRestoreAFile = 1 };
+  };
   ui::ControlArray<ui::CommandButton> Command5{"Command5"};
-  static constexpr int kCancelSearch = 0;  // Command5(0) "Cancel Search"
-  static constexpr int kRestoreAFile = 1;  // Command5(1) "Restore a File"
   ui::CommandButton Command7{"Command7"};  // Archive Files
   ui::Frame Frame3{"Frame3"};
   ui::Label Label33{"Label33"};  // introduction, in Frame3
   ui::Label Label25{"Label25"};  // candidate count
   ui::Label Label26{"Label26"};  // processed-file count
   ui::Label Label27{"Label27"};  // current activity, at the end the 32-bit count
+  struct Label28Index {
+    enum : int {
+      kSystemDllCount = 0,
+      k16BitCount = 1,
+      k16BitHeading = 2,    // "16 Bit DLLs"
+      k32BitHeading = 3,    // "32 Bit DLLs"
+      kDllDescription = 4,  // red: a clicked DLL's description
+      kDllCopyright = 5,    // red: its copyright
+    };
+  };
   ui::ControlArray<ui::Label> Label28{"Label28"};
-  static constexpr int kSystemDllCount = 0;  // Label28(0)
-  static constexpr int k16BitCount = 1;      // Label28(1)
-  static constexpr int k16BitHeading = 2;    // Label28(2) "16 Bit DLLs"
-  static constexpr int k32BitHeading = 3;    // Label28(3) "32 Bit DLLs"
-  static constexpr int kDllDescription = 4;  // Label28(4), red: a clicked DLL's description
-  static constexpr int kDllCopyright = 5;    // Label28(5), red: its copyright
+  struct List4Index {
+    enum : int { kDlls32 = 0 };  // the candidates, at the end the 32-bit DLLs
+  };
   ui::ControlArray<ui::ListBox> List4{"List4"};
-  static constexpr int kDlls32 = 0;  // List4(0): the candidates, at the end the 32-bit DLLs
+  struct List7Index {
+    enum : int {
+      kPassList = 0,  // hidden: the names of the current pass
+      kDlls16 = 1,    // the 16-bit DLLs
+    };
+  };
   ui::ControlArray<ui::ListBox> List7{"List7"};
-  static constexpr int kPassList = 0;  // List7(0), hidden: the names of the current pass
-  static constexpr int kDlls16 = 1;    // List7(1): the 16-bit DLLs
-  ui::ListBox List8{"List8"};          // hidden: process and module paths
+  ui::ListBox List8{"List8"};  // hidden: process and module paths
   ui::ProgressBar ProgressBar1{"ProgressBar1"};
 
   // ---- Tabs 7 "Find Dependencies" and 8 "Imports/Exports" -----------------------------------
@@ -281,7 +329,15 @@ class Form1 : public ui::Form {
   ui::Label Label34{"Label34"};
   ui::Label Label29{"Label29"};  // header line of the subject file
   ui::Label Label30{"Label30"};
-  ui::ControlArray<ui::ListBox> List6{"List6"};  // (0), (2) tab 7; (1), (3) tab 8
+  struct List6Index {  // the lists: kDependencies and kSubDependencies on tab 7, the others on tab 8
+    enum : int {
+      kDependencies = 0,
+      kImports = 1,
+      kSubDependencies = 2,
+      kExports = 3,  // also the task list
+    };
+  };
+  ui::ControlArray<ui::ListBox> List6{"List6"};
 
   // Text1 is named by the highlight rules only; it keeps a place on the System Version Checker tab
   // but is never shown.
@@ -457,5 +513,17 @@ using Command6Index = Form1::Command6Index;
 using Label12Index = Form1::Label12Index;
 using List3Index = Form1::List3Index;
 using Label13Index = Form1::Label13Index;
+using Label24Index = Form1::Label24Index;
+using Label18Index = Form1::Label18Index;
+using Label15Index = Form1::Label15Index;
+using Label5Index = Form1::Label5Index;
+using Label1Index = Form1::Label1Index;
+using List5Index = Form1::List5Index;
+using Image1Index = Form1::Image1Index;
+using Command5Index = Form1::Command5Index;
+using Label28Index = Form1::Label28Index;
+using List4Index = Form1::List4Index;
+using List7Index = Form1::List7Index;
+using List6Index = Form1::List6Index;
 
 }  // namespace corvalis::app

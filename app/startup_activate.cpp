@@ -21,7 +21,7 @@ void showMessage(Form1& form, const std::string& prompt) {
 // archived.
 void enableArchiveRestore(Form1& form) {
   auto& sys = form.sys();
-  form.Command5[Form1::kRestoreAFile].Enabled =
+  form.Command5[Command5Index::kRestoreAFile].Enabled =
       DirFindsFile(sys, sys.WindowsFolder + "\\Bckupdll\\16bit\\*.*") ||
       DirFindsFile(sys, sys.WindowsFolder + "\\Bckupdll\\32bit\\*.*");
 }

@@ -22,7 +22,8 @@ void clearInformationLabels(Form1& form) {
   form.Label25.Caption = "";
   form.Label26.Caption = "";
   form.Label27.Caption = "";
-  for (int i : {Form1::kSystemDllCount, Form1::k16BitCount, Form1::kDllDescription, Form1::kDllCopyright})
+  for (int i : {Label28Index::kSystemDllCount, Label28Index::k16BitCount, Label28Index::kDllDescription,
+                Label28Index::kDllCopyright})
     form.Label28[i].Caption = "";
 }
 
@@ -35,8 +36,8 @@ void resetCleanSystemFolder(Form1& form) {
   form.Frame3.Visible = true;
   form.Label33.Visible = true;
   for (ui::Control* result : std::initializer_list<ui::Control*>{
-           &form.List4[Form1::kDlls32], &form.List7[Form1::kDlls16], &form.Label28[Form1::k32BitHeading],
-           &form.Label28[Form1::k16BitHeading]})
+           &form.List4[List4Index::kDlls32], &form.List7[List7Index::kDlls16],
+           &form.Label28[Label28Index::k32BitHeading], &form.Label28[Label28Index::k16BitHeading]})
     result->Visible = false;
   form.UnusedSearchRunning = false;
   form.Height = kNormalHeight;

@@ -14,6 +14,9 @@ namespace corvalis::cli {
 namespace {
 
 using app::Form1;
+using app::Label28Index;
+using app::List4Index;
+using app::List7Index;
 
 struct UnusedOptions {
   bool archive = false;
@@ -40,15 +43,15 @@ int run(const UnusedOptions& o, CliContext& context, const GlobalOptions& global
   form.Command4_Click();
   if (session->ended()) return kExitUsage;
 
-  ui::ListBox& dlls32 = form.List4[Form1::kDlls32];
-  ui::ListBox& dlls16 = form.List7[Form1::kDlls16];
+  ui::ListBox& dlls32 = form.List4[List4Index::kDlls32];
+  ui::ListBox& dlls16 = form.List7[List7Index::kDlls16];
   const bool completed = dlls32.Visible;
   if (completed) {
-    printList(form.Label28[Form1::k32BitHeading], dlls32, context.out);
-    printList(form.Label28[Form1::k16BitHeading], dlls16, context.out);
+    printList(form.Label28[Label28Index::k32BitHeading], dlls32, context.out);
+    printList(form.Label28[Label28Index::k16BitHeading], dlls16, context.out);
   }
-  for (const ui::Label* line : {&form.Label28[Form1::kSystemDllCount], &form.Label26, &form.Label27,
-                                &form.Label28[Form1::k16BitCount]})
+  for (const ui::Label* line : {&form.Label28[Label28Index::kSystemDllCount], &form.Label26, &form.Label27,
+                                &form.Label28[Label28Index::k16BitCount]})
     if (!line->Caption.get().empty()) context.out << line->Caption.get() << "\n";
   context.out << "pewalk.exe runs: " << tab.search().PewalkRuns() << "\n";
   if (!completed) return kExitFailed;

@@ -8,7 +8,11 @@
 
 namespace corvalis::dlltools {
 
+using app::Command5Index;
 using app::Form1;
+using app::Label28Index;
+using app::List4Index;
+using app::List7Index;
 
 namespace {
 
@@ -35,7 +39,7 @@ CleanSystemFolderTab::CleanSystemFolderTab(app::Form1& form)
 }
 
 ui::ListBox& CleanSystemFolderTab::listOf(int listBox) {
-  return listBox == kListBox16 ? form_.List7[Form1::kDlls16] : form_.List4[Form1::kDlls32];
+  return listBox == kListBox16 ? form_.List7[List7Index::kDlls16] : form_.List4[List4Index::kDlls32];
 }
 
 std::string CleanSystemFolderTab::archiveFolderOf(int listBox) const {
@@ -47,11 +51,11 @@ std::string CleanSystemFolderTab::folderOf(int listBox) const {
 }
 
 void CleanSystemFolderTab::Command5_Click(int index) {
-  form_.Label28[Form1::kDllDescription].Caption = "";
-  form_.Label28[Form1::kDllCopyright].Caption = "";
-  if (index == Form1::kCancelSearch)
+  form_.Label28[Label28Index::kDllDescription].Caption = "";
+  form_.Label28[Label28Index::kDllCopyright].Caption = "";
+  if (index == Command5Index::kCancelSearch)
     search_.CancelSearch();
-  else if (index == Form1::kRestoreAFile)
+  else if (index == Command5Index::kRestoreAFile)
     RestoreAFile();
 }
 
@@ -59,8 +63,8 @@ void CleanSystemFolderTab::List_Click(int listBox) {
   ui::ListBox& list = listOf(listBox);
   if (list.ListIndex < 0) return;
   properties_.ShowProperties(list.Text(), folderOf(listBox));
-  ui::Label& description = form_.Label28[Form1::kDllDescription];
-  ui::Label& copyright = form_.Label28[Form1::kDllCopyright];
+  ui::Label& description = form_.Label28[Label28Index::kDllDescription];
+  ui::Label& copyright = form_.Label28[Label28Index::kDllCopyright];
   description.Caption = properties_.txtDescription.Text.get();
   copyright.Caption = properties_.txtCopyright.Text.get();
   description.Visible = true;
@@ -97,10 +101,10 @@ void CleanSystemFolderTab::List_DblClick(int listBox) {
 }
 
 void CleanSystemFolderTab::refreshCounts() {
-  const int count32 = form_.List4[Form1::kDlls32].ListCount();
-  const int count16 = form_.List7[Form1::kDlls16].ListCount();
+  const int count32 = form_.List4[List4Index::kDlls32].ListCount();
+  const int count16 = form_.List7[List7Index::kDlls16].ListCount();
   form_.Label27.Caption = std::to_string(count32) + " 32 bit Dlls with no dependencies found";
-  form_.Label28[Form1::k16BitCount].Caption = std::to_string(count16) + " 16 bit Dlls not verified";
+  form_.Label28[Label28Index::k16BitCount].Caption = std::to_string(count16) + " 16 bit Dlls not verified";
   form_.Label25.Caption = "Dependent not found for " + std::to_string(count32 + count16) + " dlls";
 }
 
@@ -155,8 +159,8 @@ void CleanSystemFolderTab::RestoreAFile() {
     const std::string folder = archiveFolderOf(listBox);
     if (!sys.FolderExists(folder)) sys.MakeFolderPath(folder);
   }
-  ui::ListBox& dlls32 = form_.List4[Form1::kDlls32];
-  ui::ListBox& dlls16 = form_.List7[Form1::kDlls16];
+  ui::ListBox& dlls32 = form_.List4[List4Index::kDlls32];
+  ui::ListBox& dlls16 = form_.List7[List7Index::kDlls16];
   setVisible({&dlls32, &dlls16}, false);
   dlls32.Clear();
   dlls16.Clear();
@@ -164,7 +168,8 @@ void CleanSystemFolderTab::RestoreAFile() {
     dlls32.AddItem(file.name);
   for (const platform::FindData& file : files.listFiles(archiveFolderOf(kListBox16), "*.dll"))
     dlls16.AddItem(file.name);
-  setVisible({&dlls32, &dlls16, &form_.Label28[Form1::k32BitHeading], &form_.Label28[Form1::k16BitHeading]},
+  setVisible({&dlls32, &dlls16, &form_.Label28[Label28Index::k32BitHeading],
+              &form_.Label28[Label28Index::k16BitHeading]},
              true);
   form_.Frame3.Visible = false;
   form_.Label33.Visible = false;
@@ -181,16 +186,17 @@ void CleanSystemFolderTab::ArchiveFiles() {
       return;
     }
   }
-  ui::ListBox& dlls32 = form_.List4[Form1::kDlls32];
-  ui::ListBox& dlls16 = form_.List7[Form1::kDlls16];
+  ui::ListBox& dlls32 = form_.List4[List4Index::kDlls32];
+  ui::ListBox& dlls16 = form_.List7[List7Index::kDlls16];
   form_.MousePointerShape = ui::MousePointer::Hourglass;
   for (int tab = 0; tab < form_.SSTab1.Tabs(); ++tab)
     if (tab != app::kTabCleanSystemFolder) form_.SSTab1.SetTabEnabled(tab, false);
   for (ui::Control* off : std::initializer_list<ui::Control*>{&form_.Command7, &form_.Command4,
-                                                              &form_.Command5[Form1::kRestoreAFile],
-                                                              &form_.Command5[Form1::kCancelSearch]})
+                                                              &form_.Command5[Command5Index::kRestoreAFile],
+                                                              &form_.Command5[Command5Index::kCancelSearch]})
     off->Enabled = false;
-  setVisible({&form_.Label28[Form1::k32BitHeading], &form_.Label28[Form1::k16BitHeading]}, false);
+  setVisible({&form_.Label28[Label28Index::k32BitHeading], &form_.Label28[Label28Index::k16BitHeading]},
+             false);
   form_.ProgressBar1.Value = 0;
   form_.ProgressBar1.Max = std::max(1, dlls32.ListCount() + dlls16.ListCount());
   setVisible({&dlls32, &dlls16}, false);
@@ -204,7 +210,7 @@ void CleanSystemFolderTab::ArchiveFiles() {
   dlls32.Clear();
   dlls16.Clear();
   form_.MousePointerShape = ui::MousePointer::Default;
-  form_.Command5[Form1::kRestoreAFile].Enabled = true;
+  form_.Command5[Command5Index::kRestoreAFile].Enabled = true;
   for (int tab = 0; tab < form_.SSTab1.Tabs(); ++tab) form_.SSTab1.SetTabEnabled(tab, true);
   form_.dialogs().messageBox(
       "The files have been Archived to " + sys.WindowsFolder +

@@ -18,7 +18,10 @@
 namespace corvalis::dlltools {
 namespace {
 
-using app::Form1;
+using app::Command5Index;
+using app::Label28Index;
+using app::List4Index;
+using app::List7Index;
 
 // pewalk.exe runs in a normal window the user may watch.
 constexpr int kPewalkWindowStyle = 1;
@@ -71,7 +74,7 @@ std::string UnusedDllSearch::noload() const { return app::NoloadIniPath(form_.sy
 
 void UnusedDllSearch::showCandidateCount() {
   form_.Label25.Caption =
-      "Dependent not found for " + std::to_string(form_.List4[Form1::kDlls32].ListCount()) + " dlls";
+      "Dependent not found for " + std::to_string(form_.List4[List4Index::kDlls32].ListCount()) + " dlls";
 }
 
 void UnusedDllSearch::showProcessed(const char* blanks) {
@@ -79,7 +82,7 @@ void UnusedDllSearch::showProcessed(const char* blanks) {
 }
 
 bool UnusedDllSearch::removeCandidate(const std::string& name) {
-  return removeFirst(form_.List4[Form1::kDlls32], name);
+  return removeFirst(form_.List4[List4Index::kDlls32], name);
 }
 
 void UnusedDllSearch::FindUnusedDlls() {
@@ -97,8 +100,8 @@ void UnusedDllSearch::FindUnusedDlls() {
                        ui::kOkOnly | ui::kExclamation, support::AppTitle);
     return;
   }
-  ui::ListBox& dlls32 = form_.List4[Form1::kDlls32];
-  ui::ListBox& dlls16 = form_.List7[Form1::kDlls16];
+  ui::ListBox& dlls32 = form_.List4[List4Index::kDlls32];
+  ui::ListBox& dlls16 = form_.List7[List7Index::kDlls16];
   form_.Frame3.Visible = false;
   form_.Label33.Visible = false;
   form_.MousePointerShape = ui::MousePointer::Hourglass;
@@ -106,17 +109,17 @@ void UnusedDllSearch::FindUnusedDlls() {
     if (tab != app::kTabCleanSystemFolder) form_.SSTab1.SetTabEnabled(tab, false);
 
   dlls32.Clear();
-  form_.List7[Form1::kPassList].Clear();
+  form_.List7[List7Index::kPassList].Clear();
   dlls16.Clear();
   form_.List8.Clear();
-  for (int label : {Form1::k16BitCount, Form1::kDllDescription, Form1::kDllCopyright})
+  for (int label : {Label28Index::k16BitCount, Label28Index::kDllDescription, Label28Index::kDllCopyright})
     form_.Label28[label].Caption = "";
   form_.Label27.Caption = "";
   for (ui::Control* hidden : std::initializer_list<ui::Control*>{
-           &dlls32, &dlls16, &form_.Label28[Form1::k32BitHeading], &form_.Label28[Form1::k16BitHeading],
-           &form_.List7[Form1::kPassList]})
+           &dlls32, &dlls16, &form_.Label28[Label28Index::k32BitHeading],
+           &form_.Label28[Label28Index::k16BitHeading], &form_.List7[List7Index::kPassList]})
     hidden->Visible = false;
-  form_.Command5[Form1::kRestoreAFile].Enabled = false;
+  form_.Command5[Command5Index::kRestoreAFile].Enabled = false;
   form_.Command7.Enabled = false;
   form_.Restoring = false;
 
@@ -137,14 +140,14 @@ void UnusedDllSearch::FindUnusedDlls() {
   if (!sys.FolderExists(sys.WindowsFolder + "\\Temp"))
     (void)files.createDirectory(sys.WindowsFolder + "\\Temp");
 
-  form_.Label28[Form1::kSystemDllCount].Caption =
+  form_.Label28[Label28Index::kSystemDllCount].Caption =
       " There are " + std::to_string(dlls32.ListCount()) + " System dlls";
   showCandidateCount();
   form_.Label26.Caption = "0  binary files processed";
   form_.Label27.Caption = "Processing files in use ";
 
   form_.UnusedSearchRunning = true;
-  form_.Command5[Form1::kCancelSearch].Enabled = true;
+  form_.Command5[Command5Index::kCancelSearch].Enabled = true;
   RemoveLoadedDlls();
   ScanSystemFolderDlls();
   showCandidateCount();
@@ -157,11 +160,12 @@ void UnusedDllSearch::FindUnusedDlls() {
   const bool found = dlls32.ListCount() > 0 || dlls16.ListCount() > 0;
   if (found) {
     form_.Command7.Enabled = true;
-    form_.Command5[Form1::kRestoreAFile].Enabled = true;
+    form_.Command5[Command5Index::kRestoreAFile].Enabled = true;
   }
   if (form_.UnusedSearchRunning) {
-    for (ui::Control* shown : std::initializer_list<ui::Control*>{
-             &dlls32, &dlls16, &form_.Label28[Form1::k32BitHeading], &form_.Label28[Form1::k16BitHeading]})
+    for (ui::Control* shown :
+         std::initializer_list<ui::Control*>{&dlls32, &dlls16, &form_.Label28[Label28Index::k32BitHeading],
+                                             &form_.Label28[Label28Index::k16BitHeading]})
       shown->Visible = true;
     dialogs.messageBox(
         "Search is completed. Review the lists, you may double click on any DLL file you do not wish to "
@@ -180,7 +184,7 @@ void UnusedDllSearch::FindUnusedDlls() {
     else
       dialogs.messageBox("Search Canceled", ui::kOkOnly, "");
   }
-  form_.Command5[Form1::kCancelSearch].Enabled = false;
+  form_.Command5[Command5Index::kCancelSearch].Enabled = false;
   form_.Command4.Enabled = true;
   for (int tab = 0; tab < form_.SSTab1.Tabs(); ++tab) form_.SSTab1.SetTabEnabled(tab, true);
   const std::string listing = sys.AppFolder + kImportListing;
@@ -189,7 +193,7 @@ void UnusedDllSearch::FindUnusedDlls() {
 
 void UnusedDllSearch::CancelSearch() {
   form_.UnusedSearchRunning = false;
-  form_.Command5[Form1::kCancelSearch].Enabled = false;
+  form_.Command5[Command5Index::kCancelSearch].Enabled = false;
 }
 
 void UnusedDllSearch::RemoveLoadedDlls() {
@@ -214,8 +218,8 @@ void UnusedDllSearch::RemoveLoadedDlls() {
 
 void UnusedDllSearch::ScanSystemFolderDlls() {
   support::System& sys = form_.sys();
-  ui::ListBox& dlls32 = form_.List4[Form1::kDlls32];
-  ui::ListBox& pass = form_.List7[Form1::kPassList];
+  ui::ListBox& dlls32 = form_.List4[List4Index::kDlls32];
+  ui::ListBox& pass = form_.List7[List7Index::kPassList];
   auto& files = sys.platform().files();
   showCandidateCount();
   const auto kernel = files.stat(sys.SystemFolder + "\\Kernel32.dll");
@@ -274,12 +278,12 @@ void UnusedDllSearch::ScanSystemFolderDlls() {
   if (!running()) return;
 
   // A 16-bit DLL that something claimed after all is no candidate any more.
-  ui::ListBox& dlls16 = form_.List7[Form1::kDlls16];
+  ui::ListBox& dlls16 = form_.List7[List7Index::kDlls16];
   for (int i = dlls16.ListCount() - 1; i >= 0; --i) {
     const auto& items = dlls32.Items();
     if (std::find(items.begin(), items.end(), dlls16.List(i)) == items.end()) dlls16.RemoveItem(i);
   }
-  form_.Label28[Form1::k16BitCount].Caption =
+  form_.Label28[Label28Index::k16BitCount].Caption =
       std::to_string(dlls16.ListCount()) + " 16 bit Dlls not verified";
   showProcessed();
 }
@@ -289,7 +293,7 @@ void UnusedDllSearch::ScanSystemFolderDlls() {
 void UnusedDllSearch::passOverNames() {
   support::System& sys = form_.sys();
   auto& files = sys.platform().files();
-  const std::vector<std::string> names = form_.List7[Form1::kPassList].Items();
+  const std::vector<std::string> names = form_.List7[List7Index::kPassList].Items();
   form_.ProgressBar1.Value = 0;
   form_.ProgressBar1.Max = std::max<int>(1, static_cast<int>(names.size()));
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -346,9 +350,9 @@ int UnusedDllSearch::RemoveImportsOf(const std::string& path) {
   for (const std::string& item : listingItems(text)) {
     if (item == "NO PE") {
       if (!form_.Collect16BitDlls) continue;
-      ui::ListBox& dlls16 = form_.List7[Form1::kDlls16];
+      ui::ListBox& dlls16 = form_.List7[List7Index::kDlls16];
       dlls16.AddItem(name);
-      form_.Label28[Form1::k16BitCount].Caption =
+      form_.Label28[Label28Index::k16BitCount].Caption =
           std::to_string(dlls16.ListCount()) + " 16 bit Dlls not yet verified";
     } else if (item != "NULL" && removeCandidate(item)) {
       showCandidateCount();

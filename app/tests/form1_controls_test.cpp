@@ -344,7 +344,7 @@ TEST_F(Form1Controls, EveryControlIsRegisteredOnceUnderItsId) {
 TEST_F(Form1Controls, ToolEventsDoNothingUntilAToolAttaches) {
   form.Label10[Label10Index::kCheckSystemFiles].Click();
   form.List3[0].KeyDown('D', 0);
-  form.List4[0].MouseDown(2, 0);
+  form.List4[List4Index::kDlls32].MouseDown(2, 0);
 
   std::vector<std::string> seen;
   form.Label10_Click = [&](int index) { seen.push_back("Label10 " + std::to_string(index)); };
@@ -360,7 +360,7 @@ TEST_F(Form1Controls, ToolEventsDoNothingUntilAToolAttaches) {
   form.Label10[Label10Index::kCheckSystemFiles].Click();
   form.Command6[Command6Index::kVerifyCalls].Click();
   form.List3[1].KeyDown('S', 0);
-  form.List4[0].MouseDown(2, 0);
+  form.List4[List4Index::kDlls32].MouseDown(2, 0);
   form.Dir4.Change();
   form.mnuProperties.Click();
   EXPECT_EQ(seen, (std::vector<std::string>{"Label10 3", "Command6 9", "List3 1 83", "List4 0 2", "Dir4",

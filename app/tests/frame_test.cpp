@@ -142,8 +142,8 @@ TEST(TabChange, PutsEveryToolsTransientStateBack) {
   Form1& f = m.form;
   f.Label5[2].Caption = "value";
   f.Label25.Caption = "25";
-  f.Label28[4].Caption = "28";
-  f.Label28[5].Caption = "28";
+  f.Label28[Label28Index::kDllDescription].Caption = "28";
+  f.Label28[Label28Index::kDllCopyright].Caption = "28";
   f.HelpCyclic = true;
   f.HelpMissingCab = true;
   f.Depend = true;
@@ -167,8 +167,8 @@ TEST(TabChange, PutsEveryToolsTransientStateBack) {
   changeTab(m, kTabCrc);
   EXPECT_EQ(f.Label5[2].Caption.get(), "");
   EXPECT_EQ(f.Label25.Caption.get(), "");
-  EXPECT_EQ(f.Label28[4].Caption.get(), "");
-  EXPECT_EQ(f.Label28[5].Caption.get(), "");
+  EXPECT_EQ(f.Label28[Label28Index::kDllDescription].Caption.get(), "");
+  EXPECT_EQ(f.Label28[Label28Index::kDllCopyright].Caption.get(), "");
   EXPECT_FALSE(f.HelpCyclic);
   EXPECT_FALSE(f.HelpMissingCab);
   EXPECT_FALSE(f.Depend);
@@ -364,7 +364,7 @@ TEST(Highlight, ClickOnTheRedundantDllPanelLightsIt) {
 TEST(Highlight, Command5RestoresTheDefaultPointer) {
   FrameMachine m;
   m.form.MousePointerShape = ui::MousePointer::Hourglass;
-  m.form.Command5_MouseMove(0);
+  m.form.Command5_MouseMove(Command5Index::kCancelSearch);
   EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Default);
 }
 

@@ -486,7 +486,7 @@ TEST(Activate, SetsTextsTabsAndCrcStatus) {
   EXPECT_EQ(form.Label9.Caption.get(), "System file CRCs not saved");
   EXPECT_EQ(form.Check3.Value.get(), 1);
   EXPECT_EQ(form.Check3.Caption.get(), "Save CRCs for System Files");
-  EXPECT_FALSE(form.Command5[1].Enabled.get());
+  EXPECT_FALSE(form.Command5[Command5Index::kRestoreAFile].Enabled.get());
 
   corvant.machine.writeFile(std::string(kApp) + "\\CRC.sfc", "[System]\r\nkernel32.dll=1234\r\n");
   corvant.setLastWrite(std::string(kApp) + "\\CRC.sfc", testkit::noonOf(2004, 11, 20));
@@ -495,7 +495,7 @@ TEST(Activate, SetsTextsTabsAndCrcStatus) {
   EXPECT_EQ(form.Label9.Caption.get(), "CRCs last saved 11/20/2004");
   EXPECT_EQ(form.Check3.Value.get(), 0);
   EXPECT_EQ(form.Check3.Caption.get(), "Update CRCs for System Files");
-  EXPECT_TRUE(form.Command5[1].Enabled.get());
+  EXPECT_TRUE(form.Command5[Command5Index::kRestoreAFile].Enabled.get());
 }
 
 TEST(Activate, SmallScreenMovesTheWindowUp) {

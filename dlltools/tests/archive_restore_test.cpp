@@ -10,7 +10,10 @@
 namespace corvalis::dlltools {
 namespace {
 
-using app::Form1;
+using app::Command5Index;
+using app::Label28Index;
+using app::List4Index;
+using app::List7Index;
 using testing::CleanMachine;
 using testing::imageImporting;
 
@@ -40,7 +43,7 @@ struct FoundMachine : CleanMachine<> {
     form.Command7_Click();
   }
   void select(int list, const std::string& name) {
-    ui::ListBox& box = list == kListBox16 ? form.List7[Form1::kDlls16] : form.List4[Form1::kDlls32];
+    ui::ListBox& box = list == kListBox16 ? form.List7[List7Index::kDlls16] : form.List4[List4Index::kDlls32];
     const auto& items = box.Items();
     for (int i = 0; i < box.ListCount(); ++i)
       if (items[static_cast<std::size_t>(i)] == name) box.ListIndex = i;
@@ -76,9 +79,9 @@ TEST(ArchiveFiles, MovesBothListsIntoTheArchiveAndKeepsADllInUse) {
   EXPECT_TRUE(m.exists(m.system("busy.dll")));
   EXPECT_FALSE(m.exists("C:\\WINNT\\Bckupdll\\32Bit\\busy.dll"));
   EXPECT_EQ(m.ini(app::kNoloadSection, "busy.dll"), "1");
-  EXPECT_EQ(m.form.List4[Form1::kDlls32].ListCount(), 0);
-  EXPECT_EQ(m.form.List7[Form1::kDlls16].ListCount(), 0);
-  EXPECT_TRUE(m.form.Command5[Form1::kRestoreAFile].Enabled);
+  EXPECT_EQ(m.form.List4[List4Index::kDlls32].ListCount(), 0);
+  EXPECT_EQ(m.form.List7[List7Index::kDlls16].ListCount(), 0);
+  EXPECT_TRUE(m.form.Command5[Command5Index::kRestoreAFile].Enabled);
   EXPECT_FALSE(m.form.Command4.Enabled);
   EXPECT_FALSE(m.form.Command7.Enabled);
   EXPECT_EQ(m.form.ProgressBar1.Value.get(), m.form.ProgressBar1.Max.get());
@@ -95,24 +98,24 @@ TEST(ArchiveFiles, MovesBothListsIntoTheArchiveAndKeepsADllInUse) {
 TEST(RestoreAFile, ListsTheArchiveAndPutsFilesBack) {
   FoundMachine m;
   m.archive();
-  m.form.Command5_Click(Form1::kRestoreAFile);
+  m.form.Command5_Click(Command5Index::kRestoreAFile);
   EXPECT_TRUE(m.form.Restoring);
   EXPECT_EQ(m.dlls32(), (std::vector<std::string>{"busy.dll", "foo.dll"}));
   EXPECT_EQ(m.dlls16(), std::vector<std::string>{"old16.dll"});
   EXPECT_EQ(m.form.Label27.Caption.get(), "Double click on the files you wish to restore");
-  EXPECT_TRUE(m.form.List4[Form1::kDlls32].Visible);
-  EXPECT_TRUE(m.form.Label28[Form1::k16BitHeading].Visible);
+  EXPECT_TRUE(m.form.List4[List4Index::kDlls32].Visible);
+  EXPECT_TRUE(m.form.Label28[Label28Index::k16BitHeading].Visible);
 
   // A click shows the archived file's description and copyright.
   m.select(kListBox32, "foo.dll");
-  m.form.List4_Click(Form1::kDlls32);
-  EXPECT_EQ(m.form.Label28[Form1::kDllDescription].Caption.get(), "An old helper");
-  EXPECT_EQ(m.form.Label28[Form1::kDllCopyright].Caption.get(), "Copyright (C) Old Maker");
-  EXPECT_TRUE(m.form.Label28[Form1::kDllDescription].Visible);
+  m.form.List4_Click(List4Index::kDlls32);
+  EXPECT_EQ(m.form.Label28[Label28Index::kDllDescription].Caption.get(), "An old helper");
+  EXPECT_EQ(m.form.Label28[Label28Index::kDllCopyright].Caption.get(), "Copyright (C) Old Maker");
+  EXPECT_TRUE(m.form.Label28[Label28Index::kDllDescription].Visible);
   EXPECT_EQ(m.tab.properties().FullPath(), "C:\\WINNT\\Bckupdll\\32Bit\\Foo.dll");
 
   // Not in the system folder: copied back at once, the archive copy removed.
-  m.form.List4_DblClick(Form1::kDlls32);
+  m.form.List4_DblClick(List4Index::kDlls32);
   EXPECT_TRUE(m.exists(m.system("foo.dll")));
   EXPECT_FALSE(m.exists("C:\\WINNT\\Bckupdll\\32Bit\\foo.dll"));
   EXPECT_EQ(m.ini(app::kNoloadSection, "foo.dll"), "1");
@@ -126,39 +129,39 @@ TEST(RestoreAFile, ListsTheArchiveAndPutsFilesBack) {
   m.writeSystem("old16.dll", "a newer one");
   m.select(kListBox16, "old16.dll");
   m.dialogs.expectMessage(kReboot, ui::kOkOnly, ui::MsgResult::Ok, "");
-  m.form.List7_DblClick(Form1::kDlls16);
+  m.form.List7_DblClick(List7Index::kDlls16);
   EXPECT_TRUE(m.form.ToldToReboot);
   EXPECT_TRUE(m.form.RebootPending);
   EXPECT_NE(m.pendingMoves().find("Bckupdll\\16Bit\\old16.dll"), std::string::npos);
   EXPECT_EQ(m.read(m.system("old16.dll")), "a newer one");
   EXPECT_EQ(m.dlls16(), std::vector<std::string>{});
-  EXPECT_EQ(m.form.Label28[Form1::k16BitCount].Caption.get(), "0 16 bit Dlls not verified");
+  EXPECT_EQ(m.form.Label28[Label28Index::k16BitCount].Caption.get(), "0 16 bit Dlls not verified");
 
   m.machine.writeFile("C:\\WINNT\\Bckupdll\\32Bit\\other.dll", "other");
   m.writeSystem("other.dll", "present");
-  m.form.Command5_Click(Form1::kRestoreAFile);
+  m.form.Command5_Click(Command5Index::kRestoreAFile);
   m.select(kListBox32, "other.dll");
-  m.form.List4_DblClick(Form1::kDlls32);  // no second message
+  m.form.List4_DblClick(List4Index::kDlls32);  // no second message
   EXPECT_NE(m.pendingMoves().find("other.dll"), std::string::npos);
 }
 
 TEST(RestoreAFile, AnEmptyArchiveShowsTwoEmptyLists) {
   CleanMachine<> m;
-  m.form.Command5_Click(Form1::kRestoreAFile);
+  m.form.Command5_Click(Command5Index::kRestoreAFile);
   EXPECT_TRUE(m.sys.FolderExists("C:\\WINNT\\Bckupdll\\32Bit"));
   EXPECT_TRUE(m.sys.FolderExists("C:\\WINNT\\Bckupdll\\16Bit"));
-  EXPECT_EQ(m.form.List4[Form1::kDlls32].ListCount(), 0);
-  EXPECT_EQ(m.form.List7[Form1::kDlls16].ListCount(), 0);
-  EXPECT_TRUE(m.form.List4[Form1::kDlls32].Visible);
+  EXPECT_EQ(m.form.List4[List4Index::kDlls32].ListCount(), 0);
+  EXPECT_EQ(m.form.List7[List7Index::kDlls16].ListCount(), 0);
+  EXPECT_TRUE(m.form.List4[List4Index::kDlls32].Visible);
   // A double click without a selection does nothing.
-  m.form.List4_DblClick(Form1::kDlls32);
+  m.form.List4_DblClick(List4Index::kDlls32);
 }
 
 TEST(FoundDlls, ADoubleClickKeepsTheDllAndTouchesNoFile) {
   FoundMachine m;
   const std::string bytes = m.read(m.system("foo.dll"));
   m.select(kListBox32, "foo.dll");
-  m.form.List4_DblClick(Form1::kDlls32);
+  m.form.List4_DblClick(List4Index::kDlls32);
   EXPECT_EQ(m.dlls32(), std::vector<std::string>{"busy.dll"});
   EXPECT_EQ(m.ini(app::kNoloadSection, "foo.dll"), "1");
   EXPECT_EQ(m.read(m.system("foo.dll")), bytes);
@@ -174,12 +177,12 @@ TEST(FoundDlls, TheRightButtonOpensThePropertiesMenu) {
     ++popups;
     EXPECT_EQ(item.Caption.get(), "Properties");
   };
-  m.form.List4_MouseDown(Form1::kDlls32, 2, 0);  // nothing selected
+  m.form.List4_MouseDown(List4Index::kDlls32, 2, 0);  // nothing selected
   EXPECT_EQ(popups, 0);
   m.select(kListBox32, "foo.dll");
-  m.form.List4_MouseDown(Form1::kDlls32, 1, 0);
+  m.form.List4_MouseDown(List4Index::kDlls32, 1, 0);
   EXPECT_EQ(popups, 0);
-  m.form.List4_MouseDown(Form1::kDlls32, 2, 0);
+  m.form.List4_MouseDown(List4Index::kDlls32, 2, 0);
   EXPECT_EQ(popups, 1);
   EXPECT_EQ(m.form.ListBox, kListBox32);
   m.form.mnuProperties.Click();
@@ -188,11 +191,11 @@ TEST(FoundDlls, TheRightButtonOpensThePropertiesMenu) {
   EXPECT_EQ(m.tab.properties().txtDescription.Text.get(), "An old helper");
 
   // A click shows the description in red below the lists; a Command5 click clears it.
-  m.form.List4_Click(Form1::kDlls32);
-  EXPECT_EQ(m.form.Label28[Form1::kDllDescription].Caption.get(), "An old helper");
-  m.form.Command5_Click(Form1::kRestoreAFile);
-  EXPECT_EQ(m.form.Label28[Form1::kDllDescription].Caption.get(), "");
-  EXPECT_EQ(m.form.Label28[Form1::kDllCopyright].Caption.get(), "");
+  m.form.List4_Click(List4Index::kDlls32);
+  EXPECT_EQ(m.form.Label28[Label28Index::kDllDescription].Caption.get(), "An old helper");
+  m.form.Command5_Click(Command5Index::kRestoreAFile);
+  EXPECT_EQ(m.form.Label28[Label28Index::kDllDescription].Caption.get(), "");
+  EXPECT_EQ(m.form.Label28[Label28Index::kDllCopyright].Caption.get(), "");
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ struct CleanMachine : testkit::WindowMachine<testkit::ExpectingDialogs, Events> 
     form.SSTab1.Tab = app::kTabCleanSystemFolder;
     form.SSTab1_Click(previous);
   }
-  std::vector<std::string> dlls32() const { return form.List4[app::Form1::kDlls32].Items(); }
-  std::vector<std::string> dlls16() const { return form.List7[app::Form1::kDlls16].Items(); }
+  std::vector<std::string> dlls32() const { return form.List4[app::List4Index::kDlls32].Items(); }
+  std::vector<std::string> dlls16() const { return form.List7[app::List7Index::kDlls16].Items(); }
 
   // The search, expecting its completion message.
   void searchToTheEnd() {

@@ -20,7 +20,8 @@
 namespace corvalis::dlltools {
 namespace {
 
-using app::Form1;
+using app::Label28Index;
+using app::List4Index;
 using testing::CleanMachine;
 using testing::imageImporting;
 
@@ -88,10 +89,10 @@ TEST(CleanPicture, TheTabAfterASearchAndThePropertiesOfAFoundDll) {
   picture(binding, "clean-tab-6-intro.png");
   m.searchToTheEnd();
   ASSERT_EQ(m.dlls32().size(), 4u);
-  ui::ListBox& dlls32 = m.form.List4[Form1::kDlls32];
+  ui::ListBox& dlls32 = m.form.List4[List4Index::kDlls32];
   dlls32.ListIndex = 0;
-  m.form.List4_Click(Form1::kDlls32);
-  EXPECT_EQ(m.form.Label28[Form1::kDllDescription].Caption.get(), "Helper library of an old program");
+  m.form.List4_Click(List4Index::kDlls32);
+  EXPECT_EQ(m.form.Label28[Label28Index::kDllDescription].Caption.get(), "Helper library of an old program");
   QWidget* page = binding.tabsOf(m.form.SSTab1)->page(app::kTabCleanSystemFolder);
   expectWhole(binding, m.form, QRect(page->mapTo(&binding.window(), QPoint(0, 0)), page->size()),
               app::kTabCleanSystemFolder);

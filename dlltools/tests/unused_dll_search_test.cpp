@@ -11,7 +11,10 @@
 namespace corvalis::dlltools {
 namespace {
 
-using app::Form1;
+using app::Command5Index;
+using app::Label28Index;
+using app::List4Index;
+using app::List7Index;
 using testing::CleanMachine;
 using testing::imageImporting;
 using testing::kApp;
@@ -81,9 +84,9 @@ TEST(UnusedDllSearch, EveryClaimTakesItsDllOffAndWhatIsLeftIsListed) {
   EXPECT_EQ(m.dlls32(),
             (std::vector<std::string>{"foo.dll", "hidden.dll", "never.dll", "root.dll", "skipme.dll"}));
   EXPECT_EQ(m.dlls16(), std::vector<std::string>{"old16.dll"});
-  EXPECT_EQ(m.form.Label28[Form1::kSystemDllCount].Caption.get(), " There are 17 System dlls");
+  EXPECT_EQ(m.form.Label28[Label28Index::kSystemDllCount].Caption.get(), " There are 17 System dlls");
   EXPECT_EQ(m.form.Label27.Caption.get(), "5 32 bit Dlls with no dependencies found");
-  EXPECT_EQ(m.form.Label28[Form1::k16BitCount].Caption.get(), "1 16 bit Dlls not verified");
+  EXPECT_EQ(m.form.Label28[Label28Index::k16BitCount].Caption.get(), "1 16 bit Dlls not verified");
   EXPECT_EQ(m.form.Label25.Caption.get(), "Dependent not found for 6 dlls");
   EXPECT_EQ(m.form.Label26.Caption.get(),
             std::to_string(m.form.BinaryFilesProcessed) + " binary files processed");
@@ -93,13 +96,13 @@ TEST(UnusedDllSearch, EveryClaimTakesItsDllOffAndWhatIsLeftIsListed) {
   EXPECT_EQ(m.tab.search().PewalkRuns(), 1 + 13 + 2 + 2);
   EXPECT_EQ(m.ini(app::kNoloadSection, "odbccu32.dll"), "1");
   // The completed state.
-  EXPECT_TRUE(m.form.List4[Form1::kDlls32].Visible);
-  EXPECT_TRUE(m.form.List7[Form1::kDlls16].Visible);
-  EXPECT_TRUE(m.form.Label28[Form1::k32BitHeading].Visible);
+  EXPECT_TRUE(m.form.List4[List4Index::kDlls32].Visible);
+  EXPECT_TRUE(m.form.List7[List7Index::kDlls16].Visible);
+  EXPECT_TRUE(m.form.Label28[Label28Index::k32BitHeading].Visible);
   EXPECT_FALSE(m.form.Frame3.Visible);
   EXPECT_TRUE(m.form.Command7.Enabled);
-  EXPECT_TRUE(m.form.Command5[Form1::kRestoreAFile].Enabled);
-  EXPECT_FALSE(m.form.Command5[Form1::kCancelSearch].Enabled);
+  EXPECT_TRUE(m.form.Command5[Command5Index::kRestoreAFile].Enabled);
+  EXPECT_FALSE(m.form.Command5[Command5Index::kCancelSearch].Enabled);
   EXPECT_TRUE(m.form.Command4.Enabled);
   EXPECT_FALSE(m.form.UnusedSearchRunning);
   for (int tab = 0; tab < m.form.SSTab1.Tabs(); ++tab) EXPECT_TRUE(m.form.SSTab1.TabEnabled(tab));
@@ -134,7 +137,7 @@ TEST(UnusedDllSearch, WithoutOfdataNothingStarts) {
   m.dialogs.expectMessage("You must use the System Version Checker and Check System Files first.",
                           ui::kOkOnly | ui::kExclamation, ui::MsgResult::Ok);
   m.form.Command4_Click();
-  EXPECT_EQ(m.form.List4[Form1::kDlls32].ListCount(), 0);
+  EXPECT_EQ(m.form.List4[List4Index::kDlls32].ListCount(), 0);
   EXPECT_TRUE(m.form.Command4.Enabled);
   EXPECT_EQ(m.tab.search().PewalkRuns(), 0);
 }
@@ -146,23 +149,23 @@ TEST(UnusedDllSearch, WithoutPewalkNothingStartsEither) {
   m.dialogs.expectMessage("Unable to load pewalk.exe. Missing from C:\\Program Files\\Corvalis",
                           ui::kOkOnly | ui::kExclamation, ui::MsgResult::Ok);
   m.form.Command4_Click();
-  EXPECT_EQ(m.form.List4[Form1::kDlls32].ListCount(), 0);
+  EXPECT_EQ(m.form.List4[List4Index::kDlls32].ListCount(), 0);
 }
 
 TEST(UnusedDllSearch, CancelLeavesTheListsHidden) {
   CleanMachine<HookedEvents> m;
   writeClaimsMachine(m);
   m.events.at = 40;
-  m.events.step = [&m] { m.form.Command5_Click(Form1::kCancelSearch); };
+  m.events.step = [&m] { m.form.Command5_Click(Command5Index::kCancelSearch); };
   m.dialogs.expectMessage("Search Canceled", ui::kOkOnly, ui::MsgResult::Ok, "");
   m.form.Command4_Click();
-  EXPECT_FALSE(m.form.List4[Form1::kDlls32].Visible);
-  EXPECT_FALSE(m.form.List7[Form1::kDlls16].Visible);
+  EXPECT_FALSE(m.form.List4[List4Index::kDlls32].Visible);
+  EXPECT_FALSE(m.form.List7[List7Index::kDlls16].Visible);
   EXPECT_FALSE(m.form.Command7.Enabled);
-  EXPECT_FALSE(m.form.Command5[Form1::kCancelSearch].Enabled);
+  EXPECT_FALSE(m.form.Command5[Command5Index::kCancelSearch].Enabled);
   EXPECT_TRUE(m.form.Command4.Enabled);
   // Restore a File stays on: the lists have entries.
-  EXPECT_TRUE(m.form.Command5[Form1::kRestoreAFile].Enabled);
+  EXPECT_TRUE(m.form.Command5[Command5Index::kRestoreAFile].Enabled);
   for (int tab = 0; tab < m.form.SSTab1.Tabs(); ++tab) EXPECT_TRUE(m.form.SSTab1.TabEnabled(tab));
 }
 
