@@ -32,9 +32,9 @@ void Form1::createInflateTab() {
     const char* caption;
     int top;
   };
-  for (const Row& row : {Row{Label19Index::kFileToInflate, "File to inflate:", 120},
-                         Row{Label19Index::kPanel, "New file name:", 720},
-                         Row{Label19Index::kExit, "Install file to:", 1140}}) {
+  for (const Row& row : {Row{Label24Index::kFileToInflate, "File to inflate:", 120},
+                         Row{Label24Index::kNewFileName, "New file name:", 720},
+                         Row{Label24Index::kInstallTo, "Install file to:", 1140}}) {
     ui::Label& label =
         place(Label24.add(row.captionIndex), tab, {kContentLeft, row.top, captionWidth, kLineHeight});
     label.Caption = row.caption;

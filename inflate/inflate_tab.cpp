@@ -53,8 +53,8 @@ void InflateTab::Label19_Click(int index) {
 
 void InflateTab::ChooseFile() {
   for (int i = 0; i <= 3; ++i) form_.Label18[i].Caption = "";
-  form_.Label24[1].Caption = "";
-  form_.Label24[0].Caption = "";
+  form_.Label24[app::Label24Index::kFileToInflate].Caption = "";
+  form_.Label24[app::Label24Index::kNewFileName].Caption = "";
   form_.Text2.Visible = false;
   form_.Label19[app::Label19Index::kInflateTheFile].Enabled = false;
   form_.Label19[app::Label19Index::kDestinationFolder].Enabled = false;
@@ -86,8 +86,8 @@ void InflateTab::SuggestExpandedName(const std::string& path, const std::string&
   }
   form_.Label18[2].Caption = form_.sys().ShortPathOf(path);
   form_.Label18[0].Caption = path;
-  form_.Label24[1].Caption = kFileToInflateCaption;
-  form_.Label24[0].Caption = kNewFileNameCaption;
+  form_.Label24[app::Label24Index::kFileToInflate].Caption = kFileToInflateCaption;
+  form_.Label24[app::Label24Index::kNewFileName].Caption = kNewFileNameCaption;
   form_.Text2.Visible = true;
   form_.events().processEvents();
   form_.Text2.Text = NameCase(stem + *completion);
@@ -112,7 +112,7 @@ void InflateTab::Drive4_Change() {
 }
 
 void InflateTab::ShowTarget() {
-  form_.Label24[2].Caption = kInstallToCaption;
+  form_.Label24[app::Label24Index::kInstallTo].Caption = kInstallToCaption;
   form_.Label18[1].Caption = app::WithFinalBackslash(form_.Dir4.Path) + form_.Text2.Text.get();
 }
 
@@ -174,8 +174,8 @@ void InflateTab::InflateFile() {
     form_.Label19[app::Label19Index::kFileToInflate].Enabled = true;
     form_.Label18[0].Caption = target + "  has been installed";
     for (int i = 1; i <= 3; ++i) form_.Label18[i].Caption = "";
-    form_.Label24[1].Caption = "";
-    form_.Label24[2].Caption = "";
+    form_.Label24[app::Label24Index::kFileToInflate].Caption = "";
+    form_.Label24[app::Label24Index::kInstallTo].Caption = "";
     form_.MousePointerShape = ui::MousePointer::Default;
     outcome_ = Outcome::Installed;
     return;
@@ -231,8 +231,8 @@ void InflateTab::CleanUp(const std::string& expanded) {
   support::System& sys = form_.sys();
   if (sys.FileExists(expanded)) (void)sys.platform().files().deleteFile(expanded);
   for (int i = 1; i <= 3; ++i) form_.Label18[i].Caption = "";
-  form_.Label24[2].Caption = "";
-  form_.Label24[1].Caption = "";
+  form_.Label24[app::Label24Index::kInstallTo].Caption = "";
+  form_.Label24[app::Label24Index::kFileToInflate].Caption = "";
   form_.Label19[app::Label19Index::kFileToInflate].Enabled = true;
 }
 

@@ -71,7 +71,9 @@ TEST(TabPictures, InflateAFileWithAFileChosenAndTheFolderListsShown) {
   m.form.Dir4.Click();
   QCoreApplication::processEvents();
   for (int i : {1, 2, 3, 4}) expectWhole(m.binding, m.form.Label19[i]);
-  for (int i : {0, 1, 2}) expectWhole(m.binding, m.form.Label24[i]);
+  for (int i :
+       {app::Label24Index::kNewFileName, app::Label24Index::kFileToInflate, app::Label24Index::kInstallTo})
+    expectWhole(m.binding, m.form.Label24[i]);
   for (int i : {0, 1}) expectWhole(m.binding, m.form.Label18[i]);
   save(m.binding.window(), "inflate-destination.png");
 }

@@ -30,8 +30,8 @@ TEST(InflateFile, ChoosingACompressedFileFillsTheLabelsAndTheNewName) {
   EXPECT_EQ(m.form.Label18[2].Caption.get(), m.sys.ShortPathOf(path));
   EXPECT_EQ(m.form.Text2.Text.get(), "Notepad.exe");
   EXPECT_TRUE(m.form.Text2.Visible);
-  EXPECT_EQ(m.form.Label24[1].Caption.get(), "File to inflate:");
-  EXPECT_EQ(m.form.Label24[0].Caption.get(), "New file name:");
+  EXPECT_EQ(m.form.Label24[app::Label24Index::kFileToInflate].Caption.get(), "File to inflate:");
+  EXPECT_EQ(m.form.Label24[app::Label24Index::kNewFileName].Caption.get(), "New file name:");
   EXPECT_TRUE(m.form.Label19[app::Label19Index::kDestinationFolder].Enabled);
   EXPECT_FALSE(m.form.Label19[app::Label19Index::kInflateTheFile].Enabled);
 }
@@ -95,7 +95,7 @@ TEST(InflateFile, TheFolderListsSetTheTargetAndCurrentPathAndEditingTheNameUpdat
   m.form.Dir4.Change();
   EXPECT_EQ(m.form.Dir4.Path.get(), "C:\\Program Files\\Accessories Folder");
   EXPECT_EQ(m.target(), "C:\\Program Files\\Accessories Folder\\Notepad.exe");
-  EXPECT_EQ(m.form.Label24[2].Caption.get(), "Install file to:");
+  EXPECT_EQ(m.form.Label24[app::Label24Index::kInstallTo].Caption.get(), "Install file to:");
   EXPECT_FALSE(m.form.Label19[app::Label19Index::kInflateTheFile].Enabled);  // only a click enables it
   EXPECT_EQ(m.settings.GetSetting("Content", "CurrentPath"), "C:\\PROGRA~1\\ACCESS~1");
 
@@ -122,8 +122,8 @@ TEST(InflateFile, ExpandsASeveralMegabyteFileIntoTheFolderWithTheMarkerSetMeanwh
   EXPECT_TRUE(installed == bytes);
   EXPECT_EQ(m.result(), "C:\\Target Folder\\Big.dll  has been installed");
   EXPECT_EQ(m.target(), "");
-  EXPECT_EQ(m.form.Label24[1].Caption.get(), "");
-  EXPECT_EQ(m.form.Label24[2].Caption.get(), "");
+  EXPECT_EQ(m.form.Label24[app::Label24Index::kFileToInflate].Caption.get(), "");
+  EXPECT_EQ(m.form.Label24[app::Label24Index::kInstallTo].Caption.get(), "");
   EXPECT_FALSE(m.exists(kExpandedTemp));
   EXPECT_TRUE(m.form.Label19[app::Label19Index::kFileToInflate].Enabled);
   EXPECT_FALSE(m.form.Label19[app::Label19Index::kDestinationFolder].Enabled);
