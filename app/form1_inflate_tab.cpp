@@ -41,14 +41,16 @@ void Form1::createInflateTab() {
   }
   ownAll(Label24);
 
-  place(Label18.add(0), tab, {valueLeft, 120, valueWidth, 2 * kLineHeight});
+  place(Label18.add(Label18Index::kFileToInflate), tab, {valueLeft, 120, valueWidth, 2 * kLineHeight});
   place(Text2, tab, {valueLeft, 720, 3000, 315});
   Text2.Visible = false;
   Text2.Change = [this] { Text2_Change(); };
-  place(Label18.add(1), tab, {valueLeft, 1140, valueWidth, 2 * kLineHeight});
+  place(Label18.add(Label18Index::kInstallTo), tab, {valueLeft, 1140, valueWidth, 2 * kLineHeight});
   // Kept for the handlers, never shown.
-  place(Label18.add(2), tab, {valueLeft, 1740, valueWidth, kLineHeight}).Visible = false;
-  place(Label18.add(3), tab, {valueLeft, 1740, valueWidth, kLineHeight}).Visible = false;
+  place(Label18.add(Label18Index::kShortPath), tab, {valueLeft, 1740, valueWidth, kLineHeight}).Visible =
+      false;
+  place(Label18.add(Label18Index::kStagedCopy), tab, {valueLeft, 1740, valueWidth, kLineHeight}).Visible =
+      false;
   ownAll(Label18);
   own(Text2);
 

@@ -78,7 +78,7 @@ int inflate(const InflateOptions& o, CliContext& context, const GlobalOptions& g
   form.Dir4_Change();
   form.Dir4_Click();
   form.Label19_Click(app::Label19Index::kInflateTheFile);
-  context.out << form.Label18[0].Caption.get() << "\n";
+  context.out << form.Label18[app::Label18Index::kFileToInflate].Caption.get() << "\n";
   switch (tab.outcome()) {
     case inflate::InflateTab::Outcome::Installed:
       return kExitOk;

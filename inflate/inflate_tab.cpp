@@ -7,6 +7,11 @@
 #include "platform/restart.h"
 
 namespace corvalis::inflate {
+
+using app::Label18Index;
+using app::Label19Index;
+using app::Label24Index;
+
 namespace {
 
 constexpr const char* kOpenTitle = "Locate the file you want to inflate";
@@ -34,16 +39,16 @@ InflateTab::InflateTab(app::Form1& form) : form_(form), settings_(form.sys().pla
 
 void InflateTab::Label19_Click(int index) {
   switch (index) {
-    case app::Label19Index::kFileToInflate:
+    case Label19Index::kFileToInflate:
       ChooseFile();
       break;
-    case app::Label19Index::kExit:
+    case Label19Index::kExit:
       form_.Form_Unload();
       break;
-    case app::Label19Index::kDestinationFolder:
+    case Label19Index::kDestinationFolder:
       ShowDestination();
       break;
-    case app::Label19Index::kInflateTheFile:
+    case Label19Index::kInflateTheFile:
       InflateFile();
       break;
     default:
@@ -52,12 +57,13 @@ void InflateTab::Label19_Click(int index) {
 }
 
 void InflateTab::ChooseFile() {
-  for (int i = 0; i <= 3; ++i) form_.Label18[i].Caption = "";
-  form_.Label24[app::Label24Index::kFileToInflate].Caption = "";
-  form_.Label24[app::Label24Index::kNewFileName].Caption = "";
+  for (int i = Label18Index::kFileToInflate; i <= Label18Index::kStagedCopy; ++i)
+    form_.Label18[i].Caption = "";
+  form_.Label24[Label24Index::kFileToInflate].Caption = "";
+  form_.Label24[Label24Index::kNewFileName].Caption = "";
   form_.Text2.Visible = false;
-  form_.Label19[app::Label19Index::kInflateTheFile].Enabled = false;
-  form_.Label19[app::Label19Index::kDestinationFolder].Enabled = false;
+  form_.Label19[Label19Index::kInflateTheFile].Enabled = false;
+  form_.Label19[Label19Index::kDestinationFolder].Enabled = false;
 
   ui::OpenFileRequest request;
   request.title = kOpenTitle;
@@ -69,8 +75,8 @@ void InflateTab::ChooseFile() {
     return;
   }
   SuggestExpandedName(chosen->path, chosen->fileTitle);
-  if (form_.Label18[0].Caption.get().empty()) return;
-  form_.Label19[app::Label19Index::kDestinationFolder].Enabled = true;
+  if (form_.Label18[Label18Index::kFileToInflate].Caption.get().empty()) return;
+  form_.Label19[Label19Index::kDestinationFolder].Enabled = true;
 }
 
 void InflateTab::SuggestExpandedName(const std::string& path, const std::string& fileTitle) {
@@ -84,10 +90,10 @@ void InflateTab::SuggestExpandedName(const std::string& path, const std::string&
     else
       form_.dialogs().messageBox(kBadExtension, ui::kOkOnly, support::AppTitle);
   }
-  form_.Label18[2].Caption = form_.sys().ShortPathOf(path);
-  form_.Label18[0].Caption = path;
-  form_.Label24[app::Label24Index::kFileToInflate].Caption = kFileToInflateCaption;
-  form_.Label24[app::Label24Index::kNewFileName].Caption = kNewFileNameCaption;
+  form_.Label18[Label18Index::kShortPath].Caption = form_.sys().ShortPathOf(path);
+  form_.Label18[Label18Index::kFileToInflate].Caption = path;
+  form_.Label24[Label24Index::kFileToInflate].Caption = kFileToInflateCaption;
+  form_.Label24[Label24Index::kNewFileName].Caption = kNewFileNameCaption;
   form_.Text2.Visible = true;
   form_.events().processEvents();
   form_.Text2.Text = NameCase(stem + *completion);
@@ -112,8 +118,9 @@ void InflateTab::Drive4_Change() {
 }
 
 void InflateTab::ShowTarget() {
-  form_.Label24[app::Label24Index::kInstallTo].Caption = kInstallToCaption;
-  form_.Label18[1].Caption = app::WithFinalBackslash(form_.Dir4.Path) + form_.Text2.Text.get();
+  form_.Label24[Label24Index::kInstallTo].Caption = kInstallToCaption;
+  form_.Label18[Label18Index::kInstallTo].Caption =
+      app::WithFinalBackslash(form_.Dir4.Path) + form_.Text2.Text.get();
 }
 
 void InflateTab::RememberFolder() {
@@ -131,7 +138,7 @@ void InflateTab::Dir4_Change() {
 void InflateTab::Dir4_Click() {
   if (form_.Dir4.Path.get().empty()) return;
   RememberFolder();
-  form_.Label19[app::Label19Index::kInflateTheFile].Enabled = true;
+  form_.Label19[Label19Index::kInflateTheFile].Enabled = true;
 }
 
 void InflateTab::Text2_Change() {
@@ -139,7 +146,7 @@ void InflateTab::Text2_Change() {
 }
 
 void InflateTab::InflateFile() {
-  const std::string target = form_.Label18[1].Caption;
+  const std::string target = form_.Label18[Label18Index::kInstallTo].Caption;
   if (target.empty()) return;
   support::System& sys = form_.sys();
   if (!sys.FileExists(sys.AppFolder + database::kExpandExe)) {
@@ -164,18 +171,18 @@ void InflateTab::InflateFile() {
 
   settings_.SaveSetting(database::kSectionContent, database::kKeyRan, database::kRanExpand);
   form_.events().processEvents();
-  (void)sys.RunAndWait("Expand.exe " + form_.Label18[2].Caption.get() + " " + expanded,
+  (void)sys.RunAndWait("Expand.exe " + form_.Label18[Label18Index::kShortPath].Caption.get() + " " + expanded,
                        form_.ShowToolWindows);
   settings_.SaveSetting(database::kSectionContent, database::kKeyRan, "");
   form_.events().processEvents();
 
   if (sys.FileExists(expanded) && files.copyFile(expanded, target) == platform::kErrorSuccess) {
     (void)files.deleteFile(expanded);
-    form_.Label19[app::Label19Index::kFileToInflate].Enabled = true;
-    form_.Label18[0].Caption = target + "  has been installed";
-    for (int i = 1; i <= 3; ++i) form_.Label18[i].Caption = "";
-    form_.Label24[app::Label24Index::kFileToInflate].Caption = "";
-    form_.Label24[app::Label24Index::kInstallTo].Caption = "";
+    form_.Label19[Label19Index::kFileToInflate].Enabled = true;
+    form_.Label18[Label18Index::kFileToInflate].Caption = target + "  has been installed";
+    for (int i = Label18Index::kInstallTo; i <= Label18Index::kStagedCopy; ++i) form_.Label18[i].Caption = "";
+    form_.Label24[Label24Index::kFileToInflate].Caption = "";
+    form_.Label24[Label24Index::kInstallTo].Caption = "";
     form_.MousePointerShape = ui::MousePointer::Default;
     outcome_ = Outcome::Installed;
     return;
@@ -184,11 +191,11 @@ void InflateTab::InflateFile() {
   const std::string staged =
       app::WithFinalBackslash(settings_.GetSetting(database::kSectionContent, kKeyCurrentPath)) +
       database::StagedName(form_.Text2.Text.get());
-  form_.Label18[3].Caption = staged;
+  form_.Label18[Label18Index::kStagedCopy].Caption = staged;
   form_.MousePointerShape = ui::MousePointer::Default;
   if (!sys.FileExists(expanded)) {
     form_.dialogs().messageBox(target + " was unable to be inflated.", ui::kOkOnly, support::AppTitle);
-    form_.Label18[0].Caption = target + " was not installed";
+    form_.Label18[Label18Index::kFileToInflate].Caption = target + " was not installed";
     outcome_ = Outcome::NotInstalled;
   } else {
     InstallAtRestart(target, expanded, sys.FileExists(target));
@@ -200,12 +207,12 @@ void InflateTab::InflateFile() {
 // at the next restart. Nothing is scheduled unless that copy was made.
 void InflateTab::InstallAtRestart(const std::string& target, const std::string& expanded, bool inUse) {
   support::System& sys = form_.sys();
-  const std::string staged = form_.Label18[3].Caption;
+  const std::string staged = form_.Label18[Label18Index::kStagedCopy].Caption;
   const platform::WinError error = sys.platform().files().copyFile(expanded, staged);
   if (error != platform::kErrorSuccess) {
     form_.dialogs().messageBox(database::StagingFailureText(form_.Text2.Text.get(), error), ui::kOkOnly,
                                support::AppTitle);
-    form_.Label18[0].Caption = target + " was not installed";
+    form_.Label18[Label18Index::kFileToInflate].Caption = target + " was not installed";
     outcome_ = Outcome::NotInstalled;
     return;
   }
@@ -213,7 +220,7 @@ void InflateTab::InstallAtRestart(const std::string& target, const std::string& 
     form_.dialogs().messageBox("The file " + target + " is in use. You need to reboot so that " +
                                    support::AppTitle + " can install the file.",
                                ui::kOkOnly, support::AppTitle);
-    form_.Label18[1].Caption = sys.ShortPathOf(target);
+    form_.Label18[Label18Index::kInstallTo].Caption = sys.ShortPathOf(target);
   } else {
     form_.dialogs().messageBox("The file " + target +
                                    " was unable to be install. You need to reboot so that " +
@@ -221,19 +228,20 @@ void InflateTab::InstallAtRestart(const std::string& target, const std::string& 
                                ui::kOkOnly, support::AppTitle);
   }
   // The target may exist by the restart (it does when in use): the move replaces it.
-  (void)platform::moveFileEx(sys.platform(), staged, form_.Label18[1].Caption.get(),
+  (void)platform::moveFileEx(sys.platform(), staged, form_.Label18[Label18Index::kInstallTo].Caption.get(),
                              platform::kMoveFileDelayUntilReboot | platform::kMoveFileReplaceExisting);
-  form_.Label18[0].Caption = "Reboot to install " + form_.Label18[1].Caption.get();
+  form_.Label18[Label18Index::kFileToInflate].Caption =
+      "Reboot to install " + form_.Label18[Label18Index::kInstallTo].Caption.get();
   outcome_ = Outcome::InstalledAtRestart;
 }
 
 void InflateTab::CleanUp(const std::string& expanded) {
   support::System& sys = form_.sys();
   if (sys.FileExists(expanded)) (void)sys.platform().files().deleteFile(expanded);
-  for (int i = 1; i <= 3; ++i) form_.Label18[i].Caption = "";
-  form_.Label24[app::Label24Index::kInstallTo].Caption = "";
-  form_.Label24[app::Label24Index::kFileToInflate].Caption = "";
-  form_.Label19[app::Label19Index::kFileToInflate].Enabled = true;
+  for (int i = Label18Index::kInstallTo; i <= Label18Index::kStagedCopy; ++i) form_.Label18[i].Caption = "";
+  form_.Label24[Label24Index::kInstallTo].Caption = "";
+  form_.Label24[Label24Index::kFileToInflate].Caption = "";
+  form_.Label19[Label19Index::kFileToInflate].Enabled = true;
 }
 
 }  // namespace corvalis::inflate

@@ -74,7 +74,8 @@ TEST(TabPictures, InflateAFileWithAFileChosenAndTheFolderListsShown) {
   for (int i :
        {app::Label24Index::kNewFileName, app::Label24Index::kFileToInflate, app::Label24Index::kInstallTo})
     expectWhole(m.binding, m.form.Label24[i]);
-  for (int i : {0, 1}) expectWhole(m.binding, m.form.Label18[i]);
+  for (int i : {app::Label18Index::kFileToInflate, app::Label18Index::kInstallTo})
+    expectWhole(m.binding, m.form.Label18[i]);
   save(m.binding.window(), "inflate-destination.png");
 }
 

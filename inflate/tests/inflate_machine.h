@@ -75,8 +75,8 @@ struct InflateMachine : testkit::WindowMachine<testkit::ExpectingDialogs, Marker
     return data;
   }
 
-  std::string result() const { return form.Label18[0].Caption.get(); }
-  std::string target() const { return form.Label18[1].Caption.get(); }
+  std::string result() const { return form.Label18[app::Label18Index::kFileToInflate].Caption.get(); }
+  std::string target() const { return form.Label18[app::Label18Index::kInstallTo].Caption.get(); }
 
   void restart() { EXPECT_EQ(platform::restartMachine(machine.platform()).failures, 0); }
 

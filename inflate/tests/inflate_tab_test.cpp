@@ -27,7 +27,7 @@ TEST(InflateFile, ChoosingACompressedFileFillsTheLabelsAndTheNewName) {
   const std::string path = m.writeCompressed("NOTEPAD.EX_", "notepad");
   m.chooseFile(path);
   EXPECT_EQ(m.result(), path);
-  EXPECT_EQ(m.form.Label18[2].Caption.get(), m.sys.ShortPathOf(path));
+  EXPECT_EQ(m.form.Label18[app::Label18Index::kShortPath].Caption.get(), m.sys.ShortPathOf(path));
   EXPECT_EQ(m.form.Text2.Text.get(), "Notepad.exe");
   EXPECT_TRUE(m.form.Text2.Visible);
   EXPECT_EQ(m.form.Label24[app::Label24Index::kFileToInflate].Caption.get(), "File to inflate:");
