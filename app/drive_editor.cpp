@@ -32,7 +32,7 @@ void showEditor(Form1& form, bool open) {
   form.Drive5.Visible = open;
   for (int i = Command8Index::kSearchThisDrive; i <= Command8Index::kFinished; ++i)
     form.Command8[i].Visible = open;
-  form.Label15[2].Visible = !open;
+  form.Label15[Label15Index::kAboutVersionConflicts].Visible = !open;
   form.Command8[Command8Index::kEditDrives].Visible = !open;
 }
 

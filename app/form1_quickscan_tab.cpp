@@ -30,15 +30,16 @@ void Form1::createQuickScanTab() {
   Label22.MouseMove = [this] { ResetHighlights(); };
   own(Label22);
 
-  place(Label15.add(1), tab, {kContentLeft, 660, 2400, kLineHeight});
+  place(Label15.add(Label15Index::kVersion), tab, {kContentLeft, 660, 2400, kLineHeight});
 
   const layout::Box frame{kContentLeft, 1020, kContentWidth, 2940};
   place(Frame2, tab, frame);
   own(Frame2);
   const int inLeft = frame.left + 120;
   const int inWidth = frame.width - 240;
-  place(Label15.add(2), tab, {inLeft, frame.top + 180, inWidth, 2220});
-  place(Label15.add(3), tab, {kContentLeft, frame.top + frame.height + 60, kContentWidth, 3 * kLineHeight});
+  place(Label15.add(Label15Index::kAboutVersionConflicts), tab, {inLeft, frame.top + 180, inWidth, 2220});
+  place(Label15.add(Label15Index::kWeeklyCheckAdvice), tab,
+        {kContentLeft, frame.top + frame.height + 60, kContentWidth, 3 * kLineHeight});
   Label15.forEach([this](ui::Label& label) {
     const int index = label.index();
     label.DblClick = [this, index] { Label15_DblClick(index); };

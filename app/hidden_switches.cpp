@@ -11,7 +11,7 @@ bool askYesNo(Form1& form, const char* prompt) {
 }  // namespace
 
 void Form1::Label15_DblClick(int index) {
-  if (index != 1) return;
+  if (index != Label15Index::kVersion) return;
   if (ShowToolWindows == 0) {
     if (askYesNo(*this, "Do you want NT Corvalis to display the extraction windows?")) ShowToolWindows = 1;
   } else if (ShowToolWindows == 1) {

@@ -58,7 +58,7 @@ void setExplanatoryTexts(Form1& form) {
   form.Label21.Caption = InflateInstructionsText();
   form.Label22.Caption = QuickScanIntroText();
   form.Label14.Caption = AboutCrcText();
-  form.Label15[2].Caption = AboutVersionConflictsText();
+  form.Label15[Label15Index::kAboutVersionConflicts].Caption = AboutVersionConflictsText();
 }
 
 void enableAllTabs(Form1& form) {

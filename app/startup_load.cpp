@@ -236,7 +236,7 @@ void upgradeDataVersion(Form1& form) {
   }
 
   const std::string text = sys.ReadRegValue(key, "Section", support::kRootCurrentUser).text();
-  form.Label15[1].Caption =
+  form.Label15[Label15Index::kVersion].Caption =
       "Version: " + midOf(text, 0, 1) + "." + midOf(text, 1, 1) + "." + midOf(text, 2, 2);
 }
 
@@ -261,7 +261,7 @@ void Form1::Form_Load() {
   resetVersionCheckerTab(*this);
   showLastSave(*this);
   upgradeDataVersion(*this);
-  Label15[3].Caption = WeeklyCheckAdviceText();
+  Label15[Label15Index::kWeeklyCheckAdvice].Caption = WeeklyCheckAdviceText();
 }
 
 }  // namespace corvalis::app

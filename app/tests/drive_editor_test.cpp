@@ -62,7 +62,7 @@ TEST(DriveEditor, OpensWithTheMachinesDrivesAndClosesAgain) {
            &f.Label35, &f.Drive5, &f.Command8[Command8Index::kSearchThisDrive],
            &f.Command8[Command8Index::kDoNotSearchThisDrive], &f.Command8[Command8Index::kFinished]})
     EXPECT_TRUE(shown->Visible) << shown->id();
-  EXPECT_FALSE(f.Label15[2].Visible);
+  EXPECT_FALSE(f.Label15[Label15Index::kAboutVersionConflicts].Visible);
   EXPECT_FALSE(f.Command8[Command8Index::kEditDrives].Visible);
 
   f.Command8_Click(Command8Index::kFinished);
@@ -70,7 +70,7 @@ TEST(DriveEditor, OpensWithTheMachinesDrivesAndClosesAgain) {
            &f.Label35, &f.Drive5, &f.Command8[Command8Index::kSearchThisDrive],
            &f.Command8[Command8Index::kDoNotSearchThisDrive], &f.Command8[Command8Index::kFinished]})
     EXPECT_FALSE(hidden->Visible) << hidden->id();
-  EXPECT_TRUE(f.Label15[2].Visible);
+  EXPECT_TRUE(f.Label15[Label15Index::kAboutVersionConflicts].Visible);
   EXPECT_TRUE(f.Command8[Command8Index::kEditDrives].Visible);
 }
 

@@ -459,15 +459,15 @@ TEST(HiddenSwitches, DoubleClickOnTheVersionTextTogglesTheToolWindows) {
       .expectMessage("Do you want NT Corvalis to display the extraction windows?", ui::kYesNo, MsgResult::Yes)
       .expectMessage("Do you want NT Corvalis to stop displaying the extraction windows?", ui::kYesNo,
                      MsgResult::Yes);
-  m.form.Label15_DblClick(1);
+  m.form.Label15_DblClick(Label15Index::kVersion);
   EXPECT_EQ(m.form.ShowToolWindows, 0);
-  m.form.Label15_DblClick(1);
+  m.form.Label15_DblClick(Label15Index::kVersion);
   EXPECT_EQ(m.form.ShowToolWindows, 1);
   // The other texts of Label15 ignore double-clicks.
-  m.form.Label15_DblClick(2);
-  m.form.Label15_DblClick(3);
+  m.form.Label15_DblClick(Label15Index::kAboutVersionConflicts);
+  m.form.Label15_DblClick(Label15Index::kWeeklyCheckAdvice);
   EXPECT_EQ(m.form.ShowToolWindows, 1);
-  m.form.Label15_DblClick(1);
+  m.form.Label15_DblClick(Label15Index::kVersion);
   EXPECT_EQ(m.form.ShowToolWindows, 0);
 }
 

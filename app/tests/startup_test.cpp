@@ -106,7 +106,7 @@ TEST_P(WindowsVersions, SupportedVersionsStartOthersEndWithTheirWarning) {
   EXPECT_EQ(corvant.sys.ProgramEndRequested, c.warning != nullptr);
   // The first-run steps after the check run only on a supported platform.
   EXPECT_EQ(corvant.settings.GetSetting("Content", "AppPath").empty(), c.warning != nullptr);
-  EXPECT_EQ(corvant.form.Label15[1].Caption.get(), c.warning ? "" : "Version: 2.1.02");
+  EXPECT_EQ(corvant.form.Label15[Label15Index::kVersion].Caption.get(), c.warning ? "" : "Version: 2.1.02");
 }
 
 INSTANTIATE_TEST_SUITE_P(Load, WindowsVersions,
@@ -133,7 +133,7 @@ TEST(Load, SetsCaptionsAndEnvironment) {
   EXPECT_EQ(form.Label33.Caption.get(), CleanSystemFolderIntroText());
   EXPECT_EQ(form.Label30.Caption.get(), ImportsExportsIntroText());
   EXPECT_EQ(
-      form.Label15[3].Caption.get(),
+      form.Label15[Label15Index::kWeeklyCheckAdvice].Caption.get(),
       "It is recommended that \rNT Corvalis be used to check your System files about once a week. Do "
       "not use the Save files until you are sure that all System files are the correct version for your "
       "System");
@@ -247,7 +247,7 @@ TEST(Load, MissingExtractWarnsAndStartUpGoesOn) {
   corvant.expectMissingToolWarning("\\Extract.exe");
   corvant.start();
   EXPECT_FALSE(corvant.sys.ProgramEndRequested);
-  EXPECT_EQ(corvant.form.Label15[1].Caption.get(), "Version: 2.1.02");
+  EXPECT_EQ(corvant.form.Label15[Label15Index::kVersion].Caption.get(), "Version: 2.1.02");
 }
 
 TEST(Load, LegacyProtectedFilesMoveToSysbckup) {
@@ -325,7 +325,7 @@ TEST_P(DataVersionMarker, IsBroughtToTheCurrentVersion) {
   corvant.form.Form_Load();
   EXPECT_EQ(corvant.marker(), 2102);
   EXPECT_EQ(corvant.exists(ofdata), c.ofdataAfter);
-  EXPECT_EQ(corvant.form.Label15[1].Caption.get(), "Version: 2.1.02");
+  EXPECT_EQ(corvant.form.Label15[Label15Index::kVersion].Caption.get(), "Version: 2.1.02");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -481,7 +481,7 @@ TEST(Activate, SetsTextsTabsAndCrcStatus) {
   EXPECT_EQ(form.Label21.Caption.get(), InflateInstructionsText());
   EXPECT_EQ(form.Label22.Caption.get(), QuickScanIntroText());
   EXPECT_EQ(form.Label14.Caption.get(), AboutCrcText());
-  EXPECT_EQ(form.Label15[2].Caption.get(), AboutVersionConflictsText());
+  EXPECT_EQ(form.Label15[Label15Index::kAboutVersionConflicts].Caption.get(), AboutVersionConflictsText());
   for (int tab = 0; tab < 9; ++tab) EXPECT_TRUE(form.SSTab1.TabEnabled(tab)) << tab;
   EXPECT_EQ(form.Label9.Caption.get(), "System file CRCs not saved");
   EXPECT_EQ(form.Check3.Value.get(), 1);
@@ -556,7 +556,7 @@ TEST(Session, SecondCopyOnTheSameMachineLoadsAndEndsAtItsFirstActivation) {
   EXPECT_FALSE(second->start());
   EXPECT_TRUE(second->ended());
   // Its Load ran; its activation stopped before the texts of the tabs.
-  EXPECT_EQ(second->form().Label15[1].Caption.get(), "Version: 2.1.02");
+  EXPECT_EQ(second->form().Label15[Label15Index::kVersion].Caption.get(), "Version: 2.1.02");
   EXPECT_EQ(second->form().Label34.Caption.get(), "");
 
   // Later activations of the first copy go on.
