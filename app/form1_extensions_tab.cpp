@@ -45,7 +45,7 @@ void Form1::createExtensionsTab() {
 
   const int valuesLeft = kContentLeft + listWidth + 120;
   const int valuesWidth = kPageWidth - 120 - valuesLeft;
-  for (int i = 0; i <= 3; ++i) {
+  for (int i = Label5Index::kExtensionValue; i <= Label5Index::kOpensWith; ++i) {
     ui::Label& line = place(Label5.add(i), tab, {valuesLeft, 120 + i * 420, valuesWidth, 375});
     line.ForeColor = kValueText;
     line.BackColor = ui::kBlack;

@@ -18,7 +18,7 @@ constexpr int kListHeight = 3570;
 bool onDependencyTab(int tab) { return tab == kTabDependencies || tab == kTabImportsExports; }
 
 void clearInformationLabels(Form1& form) {
-  for (int i = 0; i <= 3; ++i) form.Label5[i].Caption = "";
+  for (int i = Label5Index::kExtensionValue; i <= Label5Index::kOpensWith; ++i) form.Label5[i].Caption = "";
   form.Label25.Caption = "";
   form.Label26.Caption = "";
   form.Label27.Caption = "";

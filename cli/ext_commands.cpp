@@ -51,13 +51,14 @@ bool selectExtension(app::Form1& form, const std::string& ext, CliContext& conte
 int list(app::Form1& form, CliContext& context) {
   form.Label20_Click(app::Label20Index::kLoadExtensions);
   for (const std::string& ext : form.List2.Items()) context.out << ext << "\n";
-  context.out << form.Label5[0].Caption.get() << "\n";
+  context.out << form.Label5[app::Label5Index::kExtensionValue].Caption.get() << "\n";
   return kExitOk;
 }
 
 int show(const ExtOptions& o, app::Form1& form, CliContext& context) {
   if (!selectExtension(form, o.ext, context)) return kExitFailed;
-  for (int i = 0; i <= 3; ++i) context.out << form.Label5[i].Caption.get() << "\n";
+  for (int i = app::Label5Index::kExtensionValue; i <= app::Label5Index::kOpensWith; ++i)
+    context.out << form.Label5[i].Caption.get() << "\n";
   return kExitOk;
 }
 

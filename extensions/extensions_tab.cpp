@@ -10,6 +10,9 @@
 #include "platform/launcher.h"
 
 namespace corvalis::extensions {
+
+using app::Label5Index;
+
 namespace {
 
 constexpr int kRoot = support::kRootClassesRoot;
@@ -88,7 +91,7 @@ bool ExtensionsTab::KeyExists(const std::string& key) {
 }
 
 void ExtensionsTab::LoadExtensions() {
-  for (int i = 0; i <= 3; ++i) form_.Label5[i].Caption = "";
+  for (int i = Label5Index::kExtensionValue; i <= Label5Index::kOpensWith; ++i) form_.Label5[i].Caption = "";
   if (form_.Started) return;
   support::System& sys = form_.sys();
   form_.Started = true;
@@ -96,7 +99,7 @@ void ExtensionsTab::LoadExtensions() {
   sys.RegSubKey = "";
   sys.RegValueName = "";
   sys.EnumKeyName = "";
-  form_.Label5[0].Caption = "Searching for file extensions";
+  form_.Label5[Label5Index::kExtensionValue].Caption = "Searching for file extensions";
   form_.MousePointerShape = ui::MousePointer::Hourglass;
   form_.List2.Clear();
   int found = 0;
@@ -110,8 +113,8 @@ void ExtensionsTab::LoadExtensions() {
     }
     form_.events().processEvents();
   }
-  form_.Label5[0].Caption = std::to_string(found) + " file extensions found";
-  form_.Label5[1].Caption = "Click on a file extension to view it";
+  form_.Label5[Label5Index::kExtensionValue].Caption = std::to_string(found) + " file extensions found";
+  form_.Label5[Label5Index::kMainKeyValue].Caption = "Click on a file extension to view it";
   form_.MousePointerShape = ui::MousePointer::Default;
   form_.Started = false;
 }
@@ -121,11 +124,12 @@ void ExtensionsTab::List2_Click() {
   const std::string ext = form_.List2.Text();
   if (ext.empty()) return;
   const std::string mainKey = DefaultValueOf(ext);
-  form_.Label5[0].Caption = "Current Key Value: " + mainKey;
+  form_.Label5[Label5Index::kExtensionValue].Caption = "Current Key Value: " + mainKey;
   form_.ThisMainKey = mainKey;
-  form_.Label5[1].Caption = mainKey + " Value: " + DefaultValueOf(mainKey);
-  form_.Label5[2].Caption = "Icon: " + DefaultValueOf(mainKey + "\\DefaultIcon");
-  form_.Label5[3].Caption = "Opens with: " + DefaultValueOf(mainKey + "\\Shell\\Open\\Command");
+  form_.Label5[Label5Index::kMainKeyValue].Caption = mainKey + " Value: " + DefaultValueOf(mainKey);
+  form_.Label5[Label5Index::kIcon].Caption = "Icon: " + DefaultValueOf(mainKey + "\\DefaultIcon");
+  form_.Label5[Label5Index::kOpensWith].Caption =
+      "Opens with: " + DefaultValueOf(mainKey + "\\Shell\\Open\\Command");
   form_.Label20[app::Label20Index::kGoToKey].Caption = "Go to " + ext;
   form_.Label20[app::Label20Index::kFindFiles].Caption = "Find " + ext + " Files";
   form_.Label20[app::Label20Index::kDeleteKey].Caption = "Delete " + ext;
@@ -147,17 +151,17 @@ void ExtensionsTab::List2_Click() {
 }
 
 void ExtensionsTab::Label5_Click(int index) {
-  if (index < 0 || index > 3) return;
+  if (index < Label5Index::kExtensionValue || index > Label5Index::kOpensWith) return;
   support::System& sys = form_.sys();
   settings_.SaveSetting(database::kSectionContent, kKeyLastKey, form_.ThisMainKey);
   sys.RegSubKey = "";
   sys.RegValueName = "";
   const std::string stored = settings_.GetSetting(database::kSectionContent, kKeyLastKey);
   const std::string ext = form_.List2.Text();
-  const std::string key = index == 0   ? ext
-                          : index == 1 ? stored
-                          : index == 2 ? stored + "\\DefaultIcon"
-                                       : stored + "\\Shell\\Open\\Command";
+  const std::string key = index == Label5Index::kExtensionValue ? ext
+                          : index == Label5Index::kMainKeyValue ? stored
+                          : index == Label5Index::kIcon         ? stored + "\\DefaultIcon"
+                                                                : stored + "\\Shell\\Open\\Command";
   form_.OpenThisKey = key;
   form_.Label5[index].ForeColor = kEditingText;
 
@@ -165,9 +169,9 @@ void ExtensionsTab::Label5_Click(int index) {
     form_.dialogs().messageBox("This Key does not exist.", ui::kOkOnly, support::AppTitle);
   } else {
     std::string prompt;
-    if (index == 0)
+    if (index == Label5Index::kExtensionValue)
       prompt = "The current value of the key \r" + std::string(kClassesRoot) + ext + ":";
-    else if (index == 1)
+    else if (index == Label5Index::kMainKeyValue)
       prompt = "The current value of this key:\r" + std::string(kClassesRoot) + key + ":";
     else
       prompt = "The current value of this key:\rHKEY_CLASSES_ROOT\\ " + key + ":";
@@ -175,12 +179,14 @@ void ExtensionsTab::Label5_Click(int index) {
         form_.dialogs().inputBoxAt(prompt, support::AppTitle, DefaultValueOf(key), kEditBoxPlace);
     if (answer && !answer->empty() && *answer != DefaultValueOf(key)) {
       static constexpr const char* kPrefixes[] = {"Current Key Value: ", "", "Icon: ", "Opens with: "};
-      form_.Label5[index].Caption =
-          (index == 1 ? form_.OpenThisKey + " Value: " : std::string(kPrefixes[index])) + *answer;
+      form_.Label5[index].Caption = (index == Label5Index::kMainKeyValue ? form_.OpenThisKey + " Value: "
+                                                                         : std::string(kPrefixes[index])) +
+                                    *answer;
       (void)sys.WriteRegValue(key, "", *answer, kRoot, support::kTypeString);
     }
   }
-  for (int i = 0; i <= 3; ++i) form_.Label5[i].ForeColor = app::kValueText;
+  for (int i = Label5Index::kExtensionValue; i <= Label5Index::kOpensWith; ++i)
+    form_.Label5[i].ForeColor = app::kValueText;
 }
 
 void ExtensionsTab::GoToKey(const std::string& key) {
@@ -227,7 +233,7 @@ void ExtensionsTab::DeleteKey() {
   form_.IndexDeleted = true;
   form_.Label20[app::Label20Index::kDeleteKey].Enabled = false;
   form_.Label20[app::Label20Index::kGoToKey].Enabled = false;
-  form_.Label5[0].Caption = "";
+  form_.Label5[Label5Index::kExtensionValue].Caption = "";
 }
 
 void ExtensionsTab::DeleteMainKey() {
@@ -248,7 +254,7 @@ void ExtensionsTab::DeleteMainKey() {
     }
   }
   form_.sys().DeleteRegTree(mainKey, kRoot);
-  for (int i = 1; i <= 3; ++i) form_.Label5[i].Caption = "";
+  for (int i = Label5Index::kMainKeyValue; i <= Label5Index::kOpensWith; ++i) form_.Label5[i].Caption = "";
   form_.Label20[app::Label20Index::kGoToMainKey].Enabled = false;
   form_.Label20[app::Label20Index::kDeleteMainKey].Enabled = false;
 }

@@ -258,8 +258,8 @@ TEST_F(Form1Controls, LabelButtonsAreDarkRedOnBlackPanels) {
       EXPECT_TRUE(static_cast<bool>(button.MouseMove)) << button.id();
     });
   }
-  EXPECT_EQ(form.Label5[0].ForeColor.get(), kValueText);
-  EXPECT_EQ(form.Label5[0].BackColor.get(), ui::kBlack);
+  EXPECT_EQ(form.Label5[Label5Index::kExtensionValue].ForeColor.get(), kValueText);
+  EXPECT_EQ(form.Label5[Label5Index::kExtensionValue].BackColor.get(), ui::kBlack);
 }
 
 struct Rect {

@@ -140,7 +140,7 @@ TEST(TabChange, EnteringTabSixTwiceLeavesOneImportListingWithNull) {
 TEST(TabChange, PutsEveryToolsTransientStateBack) {
   FrameMachine m;
   Form1& f = m.form;
-  f.Label5[2].Caption = "value";
+  f.Label5[Label5Index::kIcon].Caption = "value";
   f.Label25.Caption = "25";
   f.Label28[Label28Index::kDllDescription].Caption = "28";
   f.Label28[Label28Index::kDllCopyright].Caption = "28";
@@ -165,7 +165,7 @@ TEST(TabChange, PutsEveryToolsTransientStateBack) {
   m.machine.writeFile(std::string(kApp) + "\\Run.bat", "@ECHO OFF\r\n");
 
   changeTab(m, kTabCrc);
-  EXPECT_EQ(f.Label5[2].Caption.get(), "");
+  EXPECT_EQ(f.Label5[Label5Index::kIcon].Caption.get(), "");
   EXPECT_EQ(f.Label25.Caption.get(), "");
   EXPECT_EQ(f.Label28[Label28Index::kDllDescription].Caption.get(), "");
   EXPECT_EQ(f.Label28[Label28Index::kDllCopyright].Caption.get(), "");

@@ -50,7 +50,8 @@ struct ExtensionsMachine : testkit::WindowMachine<> {
 
   std::vector<std::string> valueLines() const {
     std::vector<std::string> lines;
-    for (int i = 0; i <= 3; ++i) lines.push_back(form.Label5[i].Caption.get());
+    for (int i = app::Label5Index::kExtensionValue; i <= app::Label5Index::kOpensWith; ++i)
+      lines.push_back(form.Label5[i].Caption.get());
     return lines;
   }
 

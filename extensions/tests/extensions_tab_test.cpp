@@ -93,8 +93,8 @@ TEST(ExtensionBrowser, EditingWritesAChangedValueAsTextAndLeavesAnUnchangedOne) 
 
   m.dialogs.expectInput("The current value of this key:\rHKEY_CLASSES_ROOT\\ txtfile\\DefaultIcon:",
                         "notepad.exe,1");
-  m.form.Label5[2].Click();
-  EXPECT_EQ(m.form.Label5[2].Caption.get(), "Icon: notepad.exe,1");
+  m.form.Label5[app::Label5Index::kIcon].Click();
+  EXPECT_EQ(m.form.Label5[app::Label5Index::kIcon].Caption.get(), "Icon: notepad.exe,1");
   // The box opens over the value lines: 3050 twips right of the window's edge, 3500 below its top.
   ASSERT_TRUE(m.dialogs.lastInputPlace());
   EXPECT_EQ(m.dialogs.lastInputPlace()->right, 3050);
@@ -108,21 +108,22 @@ TEST(ExtensionBrowser, EditingWritesAChangedValueAsTextAndLeavesAnUnchangedOne) 
   registry.closeKey(key);
   EXPECT_EQ(type, platform::kRegSz);
   EXPECT_EQ(m.settings.GetSetting("content", "LastKey"), "txtfile");
-  for (int i = 0; i <= 3; ++i) EXPECT_EQ(m.form.Label5[i].ForeColor.get(), app::kValueText);
+  for (int i = app::Label5Index::kExtensionValue; i <= app::Label5Index::kOpensWith; ++i)
+    EXPECT_EQ(m.form.Label5[i].ForeColor.get(), app::kValueText);
 
   // The same value, an empty answer and Cancel write nothing.
   m.dialogs.expectInput("The current value of the key \rHKEY_CLASSES_ROOT\\.txt:", "txtfile")
       .expectInput("The current value of this key:\rHKEY_CLASSES_ROOT\\txtfile:", "")
       .expectInput("The current value of this key:\rHKEY_CLASSES_ROOT\\ txtfile\\Shell\\Open\\Command:",
                    std::nullopt);
-  m.form.Label5[0].Click();
-  m.form.Label5[1].Click();
-  m.form.Label5[3].Click();
+  m.form.Label5[app::Label5Index::kExtensionValue].Click();
+  m.form.Label5[app::Label5Index::kMainKeyValue].Click();
+  m.form.Label5[app::Label5Index::kOpensWith].Click();
   EXPECT_EQ(m.valueLines()[0], "Current Key Value: txtfile");
   EXPECT_EQ(m.defaultOf("txtfile"), "Text Document");
 
   m.dialogs.expectInput("The current value of this key:\rHKEY_CLASSES_ROOT\\txtfile:", "Plain Text");
-  m.form.Label5[1].Click();
+  m.form.Label5[app::Label5Index::kMainKeyValue].Click();
   EXPECT_EQ(m.valueLines()[1], "txtfile Value: Plain Text");
   EXPECT_EQ(m.defaultOf("txtfile"), "Plain Text");
 }
@@ -132,12 +133,12 @@ TEST(ExtensionBrowser, EditingAMissingKeySaysSoAndWritesNothing) {
   m.setDefault(".xyz", "xyzfile");  // the main key itself is missing
   m.select(".xyz");
   m.dialogs.expectMessage("This Key does not exist.", ui::kOkOnly, MsgResult::Ok);
-  m.form.Label5[1].Click();
-  EXPECT_EQ(m.form.Label5[1].ForeColor.get(), app::kValueText);
+  m.form.Label5[app::Label5Index::kMainKeyValue].Click();
+  EXPECT_EQ(m.form.Label5[app::Label5Index::kMainKeyValue].ForeColor.get(), app::kValueText);
   // No selection: the first line names no key to edit.
   m.form.List2.ListIndex = -1;
   m.dialogs.expectMessage("This Key does not exist.", ui::kOkOnly, MsgResult::Ok);
-  m.form.Label5[0].Click();
+  m.form.Label5[app::Label5Index::kExtensionValue].Click();
   EXPECT_FALSE(m.keyExists("xyzfile"));
 }
 

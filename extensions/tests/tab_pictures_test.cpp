@@ -91,7 +91,8 @@ TEST(TabPictures, ExtensionAssociationWithALongMainKeySelected) {
   m.form.Label20[app::Label20Index::kFindFiles].Click();
   QCoreApplication::processEvents();
   for (int i = 0; i <= 7; ++i) expectWhole(m.binding, m.form.Label20[i]);
-  for (int i = 0; i <= 3; ++i) expectWhole(m.binding, m.form.Label5[i]);
+  for (int i = app::Label5Index::kExtensionValue; i <= app::Label5Index::kOpensWith; ++i)
+    expectWhole(m.binding, m.form.Label5[i]);
   save(m.binding.window(), "extensions-selected.png");
 }
 
