@@ -45,9 +45,10 @@ void Form1::createVersionCheckerTab() {
   const int column = 2 * changed.TabStopWidth();
   const int statusLeft = kContentLeft + kContentWidth - 15;
   int k = 0;
-  for (int index : {0, 1, 2, 4, 3, 5}) {
+  for (int index : {Label1Index::kColumn1, Label1Index::kColumn2, Label1Index::kColumn3,
+                    Label1Index::kColumn4, Label1Index::kColumn5, Label1Index::kColumn6}) {
     const int left = std::min(kContentLeft + ui::ListBox::kTextInset + k++ * column, statusLeft);
-    const int width = index == 5 ? 15 : std::min(column, statusLeft - left);
+    const int width = index == Label1Index::kColumn6 ? 15 : std::min(column, statusLeft - left);
     place(Label1.add(index), tab, {left, 120, width, kLineHeight}).BackStyle = 0;
   }
   ownAll(Label1);

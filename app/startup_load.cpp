@@ -188,7 +188,7 @@ void resetVersionCheckerTab(Form1& form) {
   form.Check1[Check1Index::kMakeBackups].Caption =
       "Make backups before overwriting in   " + form.sys().WindowsFolder + "\\Bckupdll";
   form.Height = kNormalHeight;
-  for (int i = 0; i <= 5; ++i) form.Label1[i].Caption = "";
+  for (int i = Label1Index::kColumn1; i <= Label1Index::kColumn6; ++i) form.Label1[i].Caption = "";
 }
 
 void showLastSave(Form1& form) {

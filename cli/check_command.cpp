@@ -68,7 +68,8 @@ std::unique_ptr<ui::Dialogs> chooseDialogs(const CheckOptions& o, CliContext& co
 
 void printList(app::Form1& form, std::ostream& out) {
   std::string headers;
-  for (int index : {0, 1, 2, 4, 3, 5}) {
+  for (int index : {app::Label1Index::kColumn1, app::Label1Index::kColumn2, app::Label1Index::kColumn3,
+                    app::Label1Index::kColumn4, app::Label1Index::kColumn5, app::Label1Index::kColumn6}) {
     if (!headers.empty()) headers += '\t';
     headers += form.Label1[index].Caption.get();
   }

@@ -29,8 +29,9 @@ void setCheck3(app::Form1& form, int value) {
 }
 
 void printChangedFiles(app::Form1& form, std::ostream& out) {
-  out << form.Label1[0].Caption.get() << '\t' << form.Label1[1].Caption.get() << '\t'
-      << form.Label1[2].Caption.get() << "\n";
+  out << form.Label1[app::Label1Index::kColumn1].Caption.get() << '\t'
+      << form.Label1[app::Label1Index::kColumn2].Caption.get() << '\t'
+      << form.Label1[app::Label1Index::kColumn3].Caption.get() << "\n";
   for (const std::string& row : form.List5[0].Items()) out << row << "\n";
 }
 

@@ -166,7 +166,8 @@ void SystemCrcs::verify(const std::vector<CsuLine>& crcs) {
 }
 
 void SystemCrcs::showChangedFiles() {
-  for (int i = 0; i < 6; ++i) form_.Label1[i].Caption = kHeaders[i];
+  for (int i = app::Label1Index::kColumn1; i <= app::Label1Index::kColumn6; ++i)
+    form_.Label1[i].Caption = kHeaders[i];
   form_.Label9.Caption = kCrcsNotMatching;
   form_.Label2.Caption = kFileCrcsChanged;
   sys_.WaitSeconds(2);

@@ -131,7 +131,8 @@ void CheckSystemFiles::startComparison(const char* const headers[6]) {
   form_.Label10[app::Label10Index::kSaveTheseFiles].Enabled = false;
   form_.Label2.Caption = "Scanning System Files for changes";
   form_.MousePointerShape = ui::MousePointer::Hourglass;
-  for (int i = 0; i < 6; ++i) form_.Label1[i].Caption = headers[i];
+  for (int i = app::Label1Index::kColumn1; i <= app::Label1Index::kColumn6; ++i)
+    form_.Label1[i].Caption = headers[i];
   startBusyClip();
 }
 

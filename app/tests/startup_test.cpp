@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Load, WindowsVersions,
 
 TEST(Load, SetsCaptionsAndEnvironment) {
   Corvant corvant;
-  corvant.form.Label1[3].Caption = "Old header";
+  corvant.form.Label1[Label1Index::kColumn5].Caption = "Old header";
   corvant.form.Height = kTallHeight;
   corvant.start();
   auto& form = corvant.form;
@@ -129,7 +129,7 @@ TEST(Load, SetsCaptionsAndEnvironment) {
   EXPECT_EQ(form.Check1[Check1Index::kMakeBackups].Caption.get(),
             "Make backups before overwriting in   C:\\WINNT\\Bckupdll");
   EXPECT_EQ(form.Height.get(), kNormalHeight);
-  EXPECT_EQ(form.Label1[3].Caption.get(), "");
+  EXPECT_EQ(form.Label1[Label1Index::kColumn5].Caption.get(), "");
   EXPECT_EQ(form.Label33.Caption.get(), CleanSystemFolderIntroText());
   EXPECT_EQ(form.Label30.Caption.get(), ImportsExportsIntroText());
   EXPECT_EQ(

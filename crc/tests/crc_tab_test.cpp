@@ -85,10 +85,10 @@ TEST(SystemCrcs, AChangedFileIsListedOnTheVersionCheckerTabAndAnAddedOneIsNot) {
   EXPECT_NE(rows[0].find("\t\t" + before), std::string::npos) << rows[0];
   EXPECT_EQ(rows[1].rfind("BIG.DLL   \t", 0), 0u) << rows[1];
   EXPECT_NE(rows[1].find("\t\t" + bigBefore), std::string::npos);
-  EXPECT_EQ(m.form.Label1[0].Caption.get(), "File");
-  EXPECT_EQ(m.form.Label1[1].Caption.get(), "Current CRC");
-  EXPECT_EQ(m.form.Label1[2].Caption.get(), "Last CRC");
-  EXPECT_EQ(m.form.Label1[3].Caption.get(), "");
+  EXPECT_EQ(m.form.Label1[app::Label1Index::kColumn1].Caption.get(), "File");
+  EXPECT_EQ(m.form.Label1[app::Label1Index::kColumn2].Caption.get(), "Current CRC");
+  EXPECT_EQ(m.form.Label1[app::Label1Index::kColumn3].Caption.get(), "Last CRC");
+  EXPECT_EQ(m.form.Label1[app::Label1Index::kColumn5].Caption.get(), "");
   EXPECT_EQ(m.form.Label2.Caption.get(), "File CRCs changed");
   EXPECT_EQ(m.form.SSTab1.Tab.get(), app::kTabVersionChecker);
   EXPECT_TRUE(m.form.Label10[app::Label10Index::kRestoreAFile].Enabled);

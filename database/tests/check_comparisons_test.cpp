@@ -92,12 +92,12 @@ TEST(CheckAgainstOriginal, ListsReplacedAndAddedFilesWithTheirCountsAsCheck2Says
     if (c.datedListed) expected.push_back(m.datedRow());
     EXPECT_EQ(sorted(m.rows()), sorted(expected));
     EXPECT_EQ(m.status(), c.summary);
-    EXPECT_EQ(m.form.Label1[0].Caption.get(), "File");
-    EXPECT_EQ(m.form.Label1[1].Caption.get(), "Current Version");
-    EXPECT_EQ(m.form.Label1[2].Caption.get(), "Current Date");
-    EXPECT_EQ(m.form.Label1[4].Caption.get(), "Original Version");
-    EXPECT_EQ(m.form.Label1[3].Caption.get(), "Original Date");
-    EXPECT_EQ(m.form.Label1[5].Caption.get(), "");
+    EXPECT_EQ(m.form.Label1[app::Label1Index::kColumn1].Caption.get(), "File");
+    EXPECT_EQ(m.form.Label1[app::Label1Index::kColumn2].Caption.get(), "Current Version");
+    EXPECT_EQ(m.form.Label1[app::Label1Index::kColumn3].Caption.get(), "Current Date");
+    EXPECT_EQ(m.form.Label1[app::Label1Index::kColumn4].Caption.get(), "Original Version");
+    EXPECT_EQ(m.form.Label1[app::Label1Index::kColumn5].Caption.get(), "Original Date");
+    EXPECT_EQ(m.form.Label1[app::Label1Index::kColumn6].Caption.get(), "");
     EXPECT_FALSE(m.form.SaveFiles);
     EXPECT_EQ(m.enabled({1, 2, 4, 6}), kCommandsAfterListing);
     EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Default);
@@ -177,8 +177,8 @@ TEST(CheckAgainstLastSave, ListsVersionChangesAndOnRequestTheAddedFiles) {
     EXPECT_EQ(m.status(), includeAdded
                               ? "3 files have been replaced.\r2 files have been added.\rSince " + since
                               : std::string("3 files have been replaced."));
-    EXPECT_EQ(m.form.Label1[4].Caption.get(), "Last Version");
-    EXPECT_EQ(m.form.Label1[3].Caption.get(), "Last Date");
+    EXPECT_EQ(m.form.Label1[app::Label1Index::kColumn4].Caption.get(), "Last Version");
+    EXPECT_EQ(m.form.Label1[app::Label1Index::kColumn5].Caption.get(), "Last Date");
     EXPECT_TRUE(m.form.SaveFiles);
     EXPECT_EQ(m.enabled({1, 2, 4, 6}), kCommandsAfterListing);
   }

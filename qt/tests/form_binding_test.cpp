@@ -695,11 +695,11 @@ TEST(Form1Binding, ChangedFilesRowsStandInColumnsUnderTheirHeaders) {
   Form1Window w;
   app::Form1& f = w.form;
   f.SSTab1.Tab = app::kTabVersionChecker;
-  f.Label1[0].Caption = "File";
-  f.Label1[1].Caption = "Current Version";
-  f.Label1[2].Caption = "Current Date";
-  f.Label1[4].Caption = "Original Version";
-  f.Label1[3].Caption = "Original Date";
+  f.Label1[app::Label1Index::kColumn1].Caption = "File";
+  f.Label1[app::Label1Index::kColumn2].Caption = "Current Version";
+  f.Label1[app::Label1Index::kColumn3].Caption = "Current Date";
+  f.Label1[app::Label1Index::kColumn4].Caption = "Original Version";
+  f.Label1[app::Label1Index::kColumn5].Caption = "Original Date";
   struct File {
     const char* name;
     const char* current;
@@ -729,7 +729,8 @@ TEST(Form1Binding, ChangedFilesRowsStandInColumnsUnderTheirHeaders) {
 
   const QFontMetricsF metrics(list->font());
   const int textLeft = list->x() + w.binding.px(ui::ListBox::kTextInset);
-  const int headers[] = {0, 1, 2, 4, 3};
+  const int headers[] = {app::Label1Index::kColumn1, app::Label1Index::kColumn2, app::Label1Index::kColumn3,
+                         app::Label1Index::kColumn4, app::Label1Index::kColumn5};
   int widest = 0;
   for (const std::string& row : f.List5[0].Items()) {
     SCOPED_TRACE(row);
