@@ -5,10 +5,8 @@
 namespace corvalis::app {
 
 namespace {
-constexpr int kPictures = 3;
-
 int visiblePicture(Form1& form) {
-  for (int i = 0; i < kPictures; ++i)
+  for (int i = Image1Index::kFirstPicture; i <= Image1Index::kLastPicture; ++i)
     if (form.Image1[i].Visible) return i;
   return -1;
 }
@@ -17,11 +15,11 @@ int visiblePicture(Form1& form) {
 void Form1::Timer1_Timer() {
   const int shown = visiblePicture(*this);
   if (shown < 0) return;
-  int next = 1;
-  if (shown == 1) {
-    next = GoBack ? 0 : 2;
+  int next = Image1Index::kMiddlePicture;
+  if (shown == Image1Index::kMiddlePicture) {
+    next = GoBack ? Image1Index::kFirstPicture : Image1Index::kLastPicture;
     GoBack = false;
-  } else if (shown == 2) {
+  } else if (shown == Image1Index::kLastPicture) {
     GoBack = true;
   }
   Image1[shown].Visible = false;

@@ -66,7 +66,7 @@ void Form1::createVersionCheckerTab() {
   Player.MouseMove = [this] { ResetHighlights(); };
   own(Player);
   // The save's busy pictures lie on one spot and take turns.
-  for (int i = 0; i <= 2; ++i)
+  for (int i = Image1Index::kFirstPicture; i <= Image1Index::kLastPicture; ++i)
     place(Image1.add(i), tab, {busyLeft + 120, statusTop + 120, 480, 480}).Visible = false;
   ownAll(Image1);
 

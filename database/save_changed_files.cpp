@@ -13,7 +13,6 @@
 namespace corvalis::database {
 namespace {
 
-constexpr int kBusyPictures = 3;
 constexpr double kSpaceFactor = 1.4;
 constexpr const char* kCRLF = "\r\n";
 constexpr const char* kCR = "\r";
@@ -250,7 +249,7 @@ void ChangedFilesSave::startCompressing() {
     form_.Player.Stop();
     form_.Player.Visible = false;
   }
-  form_.Image1[0].Visible = true;
+  form_.Image1[app::Image1Index::kFirstPicture].Visible = true;
   form_.Timer1.Enabled = true;
   setStatus(kCompressingStatus);
   form_.events().processEvents();
@@ -415,7 +414,8 @@ void ChangedFilesSave::setStatus(const std::string& text) { form_.Label2.Caption
 // The busy pictures stop and the commands the save took away come back.
 void ChangedFilesSave::endBusy() {
   form_.Timer1.Enabled = false;
-  for (int i = 0; i < kBusyPictures; ++i) form_.Image1[i].Visible = false;
+  for (int i = app::Image1Index::kFirstPicture; i <= app::Image1Index::kLastPicture; ++i)
+    form_.Image1[i].Visible = false;
   form_.Label10[app::Label10Index::kCheckSystemFiles].Enabled = true;
   form_.Label10[app::Label10Index::kRestoreAFile].Enabled = true;
 }

@@ -372,7 +372,7 @@ TEST(Highlight, Command5RestoresTheDefaultPointer) {
 
 int visiblePicture(Form1& f) {
   int shown = -1;
-  for (int i = 0; i <= 2; ++i) {
+  for (int i = Image1Index::kFirstPicture; i <= Image1Index::kLastPicture; ++i) {
     if (!f.Image1[i].Visible) continue;
     EXPECT_EQ(shown, -1) << "two pictures shown";
     shown = i;
@@ -382,13 +382,16 @@ int visiblePicture(Form1& f) {
 
 TEST(BusyAnimation, StepsZeroOneTwoOneZero) {
   FrameMachine m;
-  m.form.Image1[0].Visible = true;
+  m.form.Image1[Image1Index::kFirstPicture].Visible = true;
   std::vector<int> shown{visiblePicture(m.form)};
   for (int tick = 0; tick < 6; ++tick) {
     m.form.Timer1_Timer();
     shown.push_back(visiblePicture(m.form));
   }
-  EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 1, 0, 1, 2}));
+  constexpr int kFirst = Image1Index::kFirstPicture;
+  constexpr int kMiddle = Image1Index::kMiddlePicture;
+  constexpr int kLast = Image1Index::kLastPicture;
+  EXPECT_EQ(shown, (std::vector<int>{kFirst, kMiddle, kLast, kMiddle, kFirst, kMiddle, kLast}));
 }
 
 TEST(BusyAnimation, ATickWithNoPictureShownDoesNothing) {

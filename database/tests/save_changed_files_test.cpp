@@ -114,8 +114,9 @@ TEST(SaveChangedFiles, TheFirstSavePacksTheListedFilesAndWritesLodataInItsTwoPar
   m.also = [&] {
     if (m.status() == "Saving information about changed files. Please Wait!" && m.form.Player.Playing)
       clipPlayed = true;
-    if (m.status() == "Compressing files" && m.form.Image1[0].Visible && m.form.Timer1.Enabled &&
-        !m.form.Player.Visible && !m.form.Label10[app::Label10Index::kSaveTheseFiles].Enabled &&
+    if (m.status() == "Compressing files" && m.form.Image1[app::Image1Index::kFirstPicture].Visible &&
+        m.form.Timer1.Enabled && !m.form.Player.Visible &&
+        !m.form.Label10[app::Label10Index::kSaveTheseFiles].Enabled &&
         !m.form.Label10[app::Label10Index::kCheckSystemFiles].Enabled)
       picturesTurned = true;
   };
@@ -133,7 +134,8 @@ TEST(SaveChangedFiles, TheFirstSavePacksTheListedFilesAndWritesLodataInItsTwoPar
   EXPECT_EQ(m.status(), "Finished saving files");
   EXPECT_EQ(m.form.List5[0].ListCount(), 0);
   EXPECT_FALSE(m.form.Timer1.Enabled);
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(m.form.Image1[i].Visible) << i;
+  for (int i = app::Image1Index::kFirstPicture; i <= app::Image1Index::kLastPicture; ++i)
+    EXPECT_FALSE(m.form.Image1[i].Visible) << i;
   EXPECT_TRUE(m.form.Label10[app::Label10Index::kCheckSystemFiles].Enabled);
   EXPECT_TRUE(m.form.Label10[app::Label10Index::kRestoreAFile].Enabled);
   EXPECT_FALSE(m.form.Label10[app::Label10Index::kSaveTheseFiles].Enabled);
