@@ -34,8 +34,9 @@ void Form1::createVersionCheckerTab() {
 
   const int listTop = 420;
   const int listHeight = 2700;
-  ui::ListBox& changed = place(List5.add(0, true), tab, {kContentLeft, listTop, kContentWidth, listHeight});
-  changed.Click = [this] { List5_Click(0); };
+  ui::ListBox& changed = place(List5.add(List5Index::kChangedFiles, true), tab,
+                               {kContentLeft, listTop, kContentWidth, listHeight});
+  changed.Click = [this] { List5_Click(List5Index::kChangedFiles); };
   changed.MouseMove = [this] { ResetHighlights(); };
 
   // The columns of a row stand in this order on screen, each two tab stops wide (names, versions and

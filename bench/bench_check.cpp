@@ -53,14 +53,14 @@ CheckBench& bench() {
 void BM_CheckAgainstOriginal(benchmark::State& state) {
   auto& b = bench();
   for (auto _ : state) database::CheckSystemFiles(b.form).CheckAgainstOriginal();
-  state.counters["rows"] = b.form.List5[0].ListCount();
+  state.counters["rows"] = b.form.List5[app::List5Index::kChangedFiles].ListCount();
 }
 BENCHMARK(BM_CheckAgainstOriginal)->Unit(benchmark::kMillisecond);
 
 void BM_CheckAgainstLastSave(benchmark::State& state) {
   auto& b = bench();
   for (auto _ : state) database::CheckSystemFiles(b.form).CheckAgainstLastSave();
-  state.counters["rows"] = b.form.List5[0].ListCount();
+  state.counters["rows"] = b.form.List5[app::List5Index::kChangedFiles].ListCount();
 }
 BENCHMARK(BM_CheckAgainstLastSave)->Unit(benchmark::kMillisecond);
 

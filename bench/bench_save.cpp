@@ -42,8 +42,9 @@ struct SaveBench : testkit::BenchWindow {
   }
 
   void listChangedFiles() {
-    form.List5[0].Clear();
-    for (int i = 0; i < kListedFiles; ++i) form.List5[0].AddItem(numberedFileName(i * 6) + "\t5.00.2195.2");
+    form.List5[app::List5Index::kChangedFiles].Clear();
+    for (int i = 0; i < kListedFiles; ++i)
+      form.List5[app::List5Index::kChangedFiles].AddItem(numberedFileName(i * 6) + "\t5.00.2195.2");
   }
 };
 

@@ -74,13 +74,13 @@ void printList(app::Form1& form, std::ostream& out) {
     headers += form.Label1[index].Caption.get();
   }
   out << headers << "\n";
-  for (const std::string& row : form.List5[0].Items()) out << row << "\n";
+  for (const std::string& row : form.List5[app::List5Index::kChangedFiles].Items()) out << row << "\n";
   out << asLines(form.Label2.Caption.get()) << "\n";
 }
 
 bool writeReport(const std::string& path, app::Form1& form) {
   std::ofstream file(path, std::ios::binary);
-  for (const std::string& row : form.List5[0].Items()) file << row << "\r\n";
+  for (const std::string& row : form.List5[app::List5Index::kChangedFiles].Items()) file << row << "\r\n";
   return static_cast<bool>(file);
 }
 
@@ -122,7 +122,7 @@ int check(const CheckOptions& o, CliContext& context, const GlobalOptions& globa
     context.err << "corvalis: cannot write " << hostText(o.report) << "\n";
     return kExitUsage;
   }
-  return form.List5[0].ListCount() > 0 ? kExitCheckListed : kExitOk;
+  return form.List5[app::List5Index::kChangedFiles].ListCount() > 0 ? kExitCheckListed : kExitOk;
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void printChangedFiles(app::Form1& form, std::ostream& out) {
   out << form.Label1[app::Label1Index::kColumn1].Caption.get() << '\t'
       << form.Label1[app::Label1Index::kColumn2].Caption.get() << '\t'
       << form.Label1[app::Label1Index::kColumn3].Caption.get() << "\n";
-  for (const std::string& row : form.List5[0].Items()) out << row << "\n";
+  for (const std::string& row : form.List5[app::List5Index::kChangedFiles].Items()) out << row << "\n";
 }
 
 int save(app::Form1& form) {
@@ -48,7 +48,7 @@ int verify(app::Form1& form, CliContext& context) {
     return kExitUsage;
   }
   setCheck3(form, 0);
-  form.List5[0].Clear();
+  form.List5[app::List5Index::kChangedFiles].Clear();
   form.Label8_Click(app::Label8Index::kCheckSystemFiles);
   if (form.Label9.Caption.get() == crc::kCrcsNotMatching) {
     printChangedFiles(form, context.out);

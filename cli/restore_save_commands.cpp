@@ -38,7 +38,7 @@ int withStartedProgram(const ActionOptions& o, CliContext& context, const Global
 }
 
 int restore(const ActionOptions& o, app::Form1& form) {
-  ui::ListBox& list = form.List5[0];
+  ui::ListBox& list = form.List5[app::List5Index::kChangedFiles];
   list.Clear();
   list.ListIndex = list.AddItem(o.names.front());
   database::RestorePanel panel(form);
@@ -57,7 +57,7 @@ int restore(const ActionOptions& o, app::Form1& form) {
 }
 
 int save(const ActionOptions& o, app::Form1& form) {
-  ui::ListBox& list = form.List5[0];
+  ui::ListBox& list = form.List5[app::List5Index::kChangedFiles];
   list.Clear();
   for (const std::string& name : o.names) list.AddItem(name);
   form.SaveFiles = false;

@@ -78,8 +78,8 @@ bool writeScreenshots(qt::FormBinding& binding, app::Form1& form, const QString&
   form.Label10[app::Label10Index::kCheckSystemFiles].Click();
   if (!pictures.write(QStringLiteral("changed-files.png"))) return false;
   // The restore panel below the tab, reached with Tab only while it is shown.
-  if (form.List5[0].ListCount() > 0) {
-    form.List5[0].ListIndex = 0;
+  if (form.List5[app::List5Index::kChangedFiles].ListCount() > 0) {
+    form.List5[app::List5Index::kChangedFiles].ListIndex = 0;
     form.Label10[app::Label10Index::kRestoreAFile].Click();
     binding.widgetOf(form.Check4)->setFocus(Qt::TabFocusReason);
     if (!pictures.write(QStringLiteral("restore-panel.png"))) return false;

@@ -147,7 +147,7 @@ std::unordered_map<std::string, std::string> savedCrcs(const std::string& text) 
 
 void SystemCrcs::verify(const std::vector<CsuLine>& crcs) {
   setCommandsEnabled(true);
-  ui::ListBox& list = form_.List5[0];
+  ui::ListBox& list = form_.List5[app::List5Index::kChangedFiles];
   list.Clear();
   std::string text;
   (void)sys_.platform().files().readFile(sys_.AppFolder + kCrcSfc, text);

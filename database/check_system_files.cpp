@@ -83,7 +83,7 @@ void CheckSystemFiles::collectInstallInfo() {
 void CheckSystemFiles::compareWithLastSave() {
   form_.Label10[app::Label10Index::kAbortSearch].Enabled = true;
   CheckAgainstLastSave();
-  const bool found = form_.List5[0].ListCount() > 0;
+  const bool found = form_.List5[app::List5Index::kChangedFiles].ListCount() > 0;
   form_.Label10[app::Label10Index::kSaveTheseFiles].Enabled = found;
   if (found) form_.SaveFiles = true;
   form_.Label10[app::Label10Index::kAbortSearch].Enabled = false;
@@ -97,7 +97,8 @@ void CheckSystemFiles::compareWithOriginal() {
 }
 
 bool CheckSystemFiles::reportOnRequest() {
-  if (form_.List5[0].ListCount() == 0 || !askYesNo(form_, kSaveReportQuestion)) return false;
+  if (form_.List5[app::List5Index::kChangedFiles].ListCount() == 0 || !askYesNo(form_, kSaveReportQuestion))
+    return false;
   writeReport();
   return true;
 }
@@ -108,14 +109,14 @@ void CheckSystemFiles::writeReport() {
   if (sys_.ProgramEndRequested) return;
   if (desktop.empty() || desktop.back() != '\\') desktop += '\\';
   std::string text;
-  for (const std::string& row : form_.List5[0].Items()) text += row + "\r\n";
+  for (const std::string& row : form_.List5[app::List5Index::kChangedFiles].Items()) text += row + "\r\n";
   // A report that cannot be written is passed over.
   (void)sys_.platform().files().writeFile(desktop + (kFileReport + 1), text);
   form_.dialogs().messageBox(kReportSavedText, ui::kOkOnly, support::AppTitle);
 }
 
 void CheckSystemFiles::setButtonsAfterCheck() {
-  if (form_.List5[0].ListCount() > 0) {
+  if (form_.List5[app::List5Index::kChangedFiles].ListCount() > 0) {
     form_.Label10[app::Label10Index::kRestoreAFile].Enabled = true;
   } else {
     form_.Label10[app::Label10Index::kSaveTheseFiles].Enabled = false;
@@ -126,7 +127,7 @@ void CheckSystemFiles::setButtonsAfterCheck() {
 // ---- Shared by both comparisons ---------------------------------------------------------------
 
 void CheckSystemFiles::startComparison(const char* const headers[6]) {
-  form_.List5[0].Clear();
+  form_.List5[app::List5Index::kChangedFiles].Clear();
   form_.Label10[app::Label10Index::kRemoveFromList].Enabled = false;
   form_.Label10[app::Label10Index::kSaveTheseFiles].Enabled = false;
   form_.Label2.Caption = "Scanning System Files for changes";
@@ -170,7 +171,8 @@ bool CheckSystemFiles::endAbortedKeepingCommands() {
 void CheckSystemFiles::enableListCommands() {
   form_.Label10[app::Label10Index::kRemoveFromList].Enabled = true;
   form_.Label10[app::Label10Index::kSaveTheseFiles].Enabled = true;
-  if (form_.List5[0].ListCount() > 0) form_.Label10[app::Label10Index::kRestoreAFile].Enabled = true;
+  if (form_.List5[app::List5Index::kChangedFiles].ListCount() > 0)
+    form_.Label10[app::Label10Index::kRestoreAFile].Enabled = true;
 }
 
 std::vector<std::string> CheckSystemFiles::systemFileNames() {
@@ -186,7 +188,9 @@ void CheckSystemFiles::readCurrent(const std::string& name, SnapshotFile& file) 
   file.currentDate = OrUnknown(dates_(path));
 }
 
-void CheckSystemFiles::addRow(const std::string& row) { form_.List5[0].AddItem(row); }
+void CheckSystemFiles::addRow(const std::string& row) {
+  form_.List5[app::List5Index::kChangedFiles].AddItem(row);
+}
 
 void CheckSystemFiles::showAddedStatus(const std::string& name) {
   form_.Label2.Caption = "Searching for added files\rChecking " + codepage::ansiLower(name);

@@ -69,7 +69,7 @@ void RestorePanel::refreshFolders() {
 }
 
 bool RestorePanel::selectedName(std::string& name) {
-  const ui::ListBox& list = form_.List5[0];
+  const ui::ListBox& list = form_.List5[app::List5Index::kChangedFiles];
   if (list.ListCount() == 0) return false;
   if (list.ListIndex < 0) {
     form_.dialogs().messageBox(kSelectAFile, ui::kOkOnly, support::AppTitle);

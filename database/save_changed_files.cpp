@@ -101,8 +101,8 @@ bool ChangedFilesSave::explainWhenBlocked() {
 }
 
 bool ChangedFilesSave::askToSave() {
-  return form_.dialogs().messageBox(SaveQuestion(form_.List5[0].ListCount()), ui::kYesNo,
-                                    support::AppTitle) == ui::MsgResult::Yes;
+  return form_.dialogs().messageBox(SaveQuestion(form_.List5[app::List5Index::kChangedFiles].ListCount()),
+                                    ui::kYesNo, support::AppTitle) == ui::MsgResult::Yes;
 }
 
 void ChangedFilesSave::adviseClosingPrograms() {
@@ -124,7 +124,7 @@ bool ChangedFilesSave::checkFreeSpace() {
 std::uint64_t ChangedFilesSave::spaceEstimate() {
   std::uint64_t total = 0;
   const auto& files = sys_.platform().files();
-  for (const std::string& row : form_.List5[0].Items())
+  for (const std::string& row : form_.List5[app::List5Index::kChangedFiles].Items())
     if (const auto found = files.stat(sys_.SystemFolder + "\\" + RowFileName(row))) total += found->size;
   return total * kSpaceCopies;
 }
@@ -185,7 +185,7 @@ bool ChangedFilesSave::removeLeftovers() {
 
 bool ChangedFilesSave::copyListedFiles() {
   auto& files = sys_.platform().files();
-  for (const std::string& row : form_.List5[0].Items()) {
+  for (const std::string& row : form_.List5[app::List5Index::kChangedFiles].Items()) {
     const std::string name = RowFileName(row);
     form_.events().processEvents();
     const std::string current = sys_.SystemFolder + "\\" + name;
@@ -374,7 +374,7 @@ void ChangedFilesSave::finishSaved(bool hadLastSave) {
   setStatus(kFinishedStatus);
   form_.MousePointerShape = ui::MousePointer::Default;
   endBusy();
-  form_.List5[0].Clear();
+  form_.List5[app::List5Index::kChangedFiles].Clear();
   form_.events().processEvents();
   if (!refused_.empty()) form_.dialogs().messageBox(LeftOutText(refused_), ui::kOkOnly, support::AppTitle);
   if (hadLastSave) form_.dialogs().messageBox(kUpdateTheCrcs, ui::kOkOnly, support::AppTitle);

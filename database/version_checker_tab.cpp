@@ -53,7 +53,7 @@ void VersionCheckerTab::Label10_Click(int index) {
 void VersionCheckerTab::List5_Click() { form_.HelpBefore = true; }
 
 void VersionCheckerTab::RemoveFromList() {
-  ui::ListBox& list = form_.List5[0];
+  ui::ListBox& list = form_.List5[app::List5Index::kChangedFiles];
   const int selected = list.ListIndex;
   if (selected < 0) return;
   const std::string question = "Remove " + RowFileName(list.List(selected)) + " for this list?";

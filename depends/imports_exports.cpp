@@ -179,11 +179,11 @@ void DependencyTabs::RestoreAFile() {
                                                    codepage::ansiLower(sys.SystemFolder) + " folder.",
                                                support::AppTitle, "");
   if (!answer || answer->empty()) return;
-  ui::ListBox& list = form_.List5[0];
+  ui::ListBox& list = form_.List5[app::List5Index::kChangedFiles];
   list.Clear();
   app::SelectTab(form_, app::kTabVersionChecker);
   list.ListIndex = list.AddItem(*answer);
-  form_.List5_Click(0);
+  form_.List5_Click(app::List5Index::kChangedFiles);
   form_.Height = app::kTallHeight;
 }
 

@@ -244,7 +244,7 @@ class Scan {
       if (upper.size() < 8) upper += "   ";
       const std::string row = upper + "\t\tVersion:  " + version;
       form_.List1.AddItem(row + "\t\t" + fileDate(systemPath(name)));
-      main_.List5[0].AddItem(row);
+      main_.List5[app::List5Index::kChangedFiles].AddItem(row);
       found_.foreignVersions = true;
     }
     if (!found_.foreignVersions) form_.List1.Clear();
@@ -297,7 +297,7 @@ class Scan {
       return;
     }
     ask(kNothingFound, ui::kOkOnly);
-    main_.List5[0].Clear();
+    main_.List5[app::List5Index::kChangedFiles].Clear();
     main_.Visible = true;
     form_.Hide();
   }

@@ -10,7 +10,7 @@
 namespace corvalis::quickscan {
 
 void Form3::Command1_Click() {
-  main_.List5[0].Clear();
+  main_.List5[app::List5Index::kChangedFiles].Clear();
   showMainWindow();
   Hide();
   Unload();
@@ -34,7 +34,7 @@ void Form3::Command2_Click() {
 
 void Form3::Command3_Click() {
   for (const std::string& line : List1.Items())
-    if (IsFileLine(line)) main_.List5[0].AddItem(line);
+    if (IsFileLine(line)) main_.List5[app::List5Index::kChangedFiles].AddItem(line);
   showMainWindow();
   app::SelectTab(main_, app::kTabVersionChecker);
   main_.Label10[app::Label10Index::kRestoreAFile].Enabled = true;

@@ -54,7 +54,7 @@ struct CrcMachine : testkit::WindowMachine<> {
     form.Check3_Click();
   }
   std::string savedCrc(std::string_view name) { return sys.ReadIniString(app("CRC.sfc"), "System", name); }
-  std::vector<std::string> rows() const { return form.List5[0].Items(); }
+  std::vector<std::string> rows() const { return form.List5[app::List5Index::kChangedFiles].Items(); }
   std::string status() const { return form.Label9.Caption.get(); }
 
   // corvalis on this machine; no answers script, so its own options answer.

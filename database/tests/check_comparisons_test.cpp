@@ -194,7 +194,7 @@ TEST(CheckAgainstLastSave, MissingDatabasesAreReportedAndNothingIsCompared) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.missing);
     LastSaveMachine m;
-    m.form.List5[0].AddItem("OLD.DLL\tleft from before");
+    m.form.List5[app::List5Index::kChangedFiles].AddItem("OLD.DLL\tleft from before");
     (void)m.machine.platform().files().deleteFile(std::string(kApp) + c.missing);
     m.dialogs.expectMessage(std::string(kApp) + c.message, ui::kOkOnly, MsgResult::Ok);
     CheckSystemFiles(m.form).CheckAgainstLastSave();

@@ -45,7 +45,7 @@ struct CheckMachine : VersionCheckerMachine {
     return FileDateText(sys, "C:\\date.tmp");
   }
 
-  std::vector<std::string> rows() const { return form.List5[0].Items(); }
+  std::vector<std::string> rows() const { return form.List5[app::List5Index::kChangedFiles].Items(); }
   // Whether each of these label-buttons Label10[i] is enabled, in the order asked.
   std::vector<bool> enabled(std::initializer_list<int> buttons) const {
     std::vector<bool> states;

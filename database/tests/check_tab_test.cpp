@@ -89,7 +89,7 @@ TEST(CheckSystemFilesClick, NoToBothQuestionsKeepsTheListAndSetsTheButtons) {
   CheckMachine m;
   m.writeDatabase(kOfdataSfc, {{"X.DLL", "1.00.0.1", "1/1/2000"}});
   m.writeCabinet();
-  m.form.List5[0].AddItem("OLD.DLL\tfrom before");
+  m.form.List5[app::List5Index::kChangedFiles].AddItem("OLD.DLL\tfrom before");
   m.form.Label2.Caption = "before";
   m.dialogs.expectMessage(testing::kCompareSaved, ui::kYesNo, MsgResult::No);
   m.dialogs.expectMessage(testing::kCompareOriginal, ui::kYesNo, MsgResult::No);
@@ -127,8 +127,8 @@ TEST(RemoveFromList, AsksForTheSelectedRowsFileAndCountsWhatIsLeft) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selected);
     CheckMachine m;
-    for (const auto& row : rows) m.form.List5[0].AddItem(row);
-    m.form.List5[0].ListIndex = c.selected;
+    for (const auto& row : rows) m.form.List5[app::List5Index::kChangedFiles].AddItem(row);
+    m.form.List5[app::List5Index::kChangedFiles].ListIndex = c.selected;
     m.form.Label2.Caption = "unchanged";
     if (c.selected >= 0) {
       const std::string name = c.selected == 0 ? "ABC.DLL" : "KERNEL32.DLL";
@@ -142,10 +142,10 @@ TEST(RemoveFromList, AsksForTheSelectedRowsFileAndCountsWhatIsLeft) {
 
 TEST(ChangedFilesList, AClickOnARowMakesBeforeThePendingHelpTopic) {
   CheckMachine m;
-  m.form.List5[0].AddItem("ABC.DLL\t1.0");
-  m.form.List5[0].ListIndex = 0;
+  m.form.List5[app::List5Index::kChangedFiles].AddItem("ABC.DLL\t1.0");
+  m.form.List5[app::List5Index::kChangedFiles].ListIndex = 0;
   EXPECT_FALSE(m.form.HelpBefore);
-  m.form.List5_Click(0);
+  m.form.List5_Click(app::List5Index::kChangedFiles);
   EXPECT_TRUE(m.form.HelpBefore);
 }
 

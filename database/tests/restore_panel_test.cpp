@@ -59,7 +59,7 @@ TEST(RestorePanel, AnEmptyListDoesNothingAndNoSelectionAsksForOne) {
   RestoreMachine m;
   m.machine.writeFile(std::string(kApp) + "\\Lodata.cab", "cab");
   for (const int button : {1, 2}) click(m, button);  // empty list: not one question
-  m.form.List5[0].AddItem("A.DLL  changed");
+  m.form.List5[app::List5Index::kChangedFiles].AddItem("A.DLL  changed");
   m.dialogs.expectMessage("Select a file to restore.", ui::kOkOnly, MsgResult::Ok);
   m.dialogs.expectMessage("Select a file to restore.", ui::kOkOnly, MsgResult::Ok);
   for (const int button : {1, 2}) click(m, button);
@@ -448,7 +448,7 @@ TEST(RestoreFromLastSave, LeftoversAreNotTakenForTheFileAndNamesWithABlankAreExt
   EXPECT_FALSE(m.exists(m.temp("A.DLL")));
   EXPECT_EQ(m.actionLog(), "");
 
-  m.form.List5[0].Clear();
+  m.form.List5[app::List5Index::kChangedFiles].Clear();
   m.selectRow("MY FILE.DLL");
   m.dialogs.expectMessage(replaceWithLastSaved("MY FILE.DLL"), ui::kYesNo, MsgResult::Yes);
   click(m, 2);

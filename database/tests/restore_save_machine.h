@@ -51,7 +51,10 @@ struct RestoreMachine : CollectMachine {
   std::string temp(const std::string& name) const { return std::string(kTemp) + "\\" + name; }
 
   // A row of the changed-files list as the check writes it, selected.
-  void selectRow(const std::string& row) { form.List5[0].ListIndex = form.List5[0].AddItem(row); }
+  void selectRow(const std::string& row) {
+    form.List5[app::List5Index::kChangedFiles].ListIndex =
+        form.List5[app::List5Index::kChangedFiles].AddItem(row);
+  }
 
   // A cabinet of (name, content) members at a Windows path.
   void writeCabinet(const std::string& windowsPath,

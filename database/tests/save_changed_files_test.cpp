@@ -73,7 +73,7 @@ struct SaveMachine : RestoreMachine {
     machine.writeFile(std::string(kApp) + "\\Ofdata.sfc",
                       "ADVAPI32.DLL,5.00.2195.1,12/7/1999\r\nORIGINAL.SYS,5.00.2195.1,12/7/1999\r\n");
     for (const char* row : {"Advapi32.dll   5.00.2195.3", "GONE.DLL  deleted", "NOTEPAD.EXE  changed"})
-      form.List5[0].AddItem(row);
+      form.List5[app::List5Index::kChangedFiles].AddItem(row);
   }
   void expectStart(int rows) {
     dialogs.expectMessage(saveQuestion(rows), ui::kYesNo, MsgResult::Yes);
@@ -104,7 +104,7 @@ TEST(SaveChangedFiles, AfterAComparisonAgainstTheSavedFilesOnlyExplains) {
   SaveChangedFiles(m.form);
   EXPECT_FALSE(m.exists(kAppCabinet));
   EXPECT_FALSE(m.exists(kLodata));
-  EXPECT_EQ(m.form.List5[0].ListCount(), 3);
+  EXPECT_EQ(m.form.List5[app::List5Index::kChangedFiles].ListCount(), 3);
 }
 
 TEST(SaveChangedFiles, TheFirstSavePacksTheListedFilesAndWritesLodataInItsTwoParts) {
@@ -132,7 +132,7 @@ TEST(SaveChangedFiles, TheFirstSavePacksTheListedFilesAndWritesLodataInItsTwoPar
   EXPECT_TRUE(picturesTurned);
 
   EXPECT_EQ(m.status(), "Finished saving files");
-  EXPECT_EQ(m.form.List5[0].ListCount(), 0);
+  EXPECT_EQ(m.form.List5[app::List5Index::kChangedFiles].ListCount(), 0);
   EXPECT_FALSE(m.form.Timer1.Enabled);
   for (int i = app::Image1Index::kFirstPicture; i <= app::Image1Index::kLastPicture; ++i)
     EXPECT_FALSE(m.form.Image1[i].Visible) << i;
@@ -188,7 +188,7 @@ TEST(SaveChangedFiles, AFailedCabinetKeepsTheLastSaveAsItWas) {
   EXPECT_EQ(m.read(kAppCabinet), oldCabinet);
   EXPECT_EQ(m.read(kLodata), "OLD.DLL,1.0.0.0,1/1/2000\r\n");
   EXPECT_EQ(m.status(), "Unable to save files");
-  EXPECT_EQ(m.form.List5[0].ListCount(), 3);
+  EXPECT_EQ(m.form.List5[app::List5Index::kChangedFiles].ListCount(), 3);
   EXPECT_TRUE(m.form.Command2[app::Command2Index::kRestoreUsingLastSaveFile].Enabled);
   EXPECT_TRUE(m.form.Label10[app::Label10Index::kCheckSystemFiles].Enabled);
   EXPECT_TRUE(m.form.Label10[app::Label10Index::kRestoreAFile].Enabled);
@@ -234,7 +234,7 @@ TEST(SaveChangedFiles, LargeFilesSavedComeBackWholeThroughTheRestore) {
       {"COMCTL32.DLL", testing::largeDll(600'000, 13)}};
   for (const auto& [name, bytes] : files) {
     m.machine.writeFile(m.system(name), bytes);
-    m.form.List5[0].AddItem(name + "  changed");
+    m.form.List5[app::List5Index::kChangedFiles].AddItem(name + "  changed");
   }
   m.machine.writeFile(std::string(kApp) + "\\Temp\\STALE.DLL", "left by an earlier save");
   m.dialogs.expectMessage(saveQuestion(3), ui::kYesNo, MsgResult::Yes);
@@ -250,8 +250,9 @@ TEST(SaveChangedFiles, LargeFilesSavedComeBackWholeThroughTheRestore) {
   AttachRestorePanel(m.form);
   for (const auto& [name, bytes] : files) {
     m.machine.writeFile(m.system(name), "changed since the save");
-    m.form.List5[0].Clear();
-    m.form.List5[0].ListIndex = m.form.List5[0].AddItem(name);
+    m.form.List5[app::List5Index::kChangedFiles].Clear();
+    m.form.List5[app::List5Index::kChangedFiles].ListIndex =
+        m.form.List5[app::List5Index::kChangedFiles].AddItem(name);
     m.dialogs.expectMessage("Replace C:\\WINNT\\SYSTEM32\\" + name + " with the last saved file?", ui::kYesNo,
                             MsgResult::Yes);
     m.form.Command2[app::Command2Index::kRestoreUsingLastSaveFile].Click();
@@ -265,8 +266,8 @@ TEST(SaveChangedFiles, LargeFilesSavedComeBackWholeThroughTheRestore) {
 // pack, fails, and the last save stays as it was.
 TEST(SaveChangedFiles, ACabinetLeftInTempIsNotTakenForASave) {
   SaveMachine m;
-  m.form.List5[0].Clear();
-  m.form.List5[0].AddItem("GONE.DLL  deleted");
+  m.form.List5[app::List5Index::kChangedFiles].Clear();
+  m.form.List5[app::List5Index::kChangedFiles].AddItem("GONE.DLL  deleted");
   m.writeCabinet(kAppCabinet, {{"OLD.DLL", "old"}});
   const std::string oldCabinet = m.read(kAppCabinet);
   m.machine.writeFile(kLodata, "OLD.DLL,1.0.0.0,1/1/2000\r\n");
@@ -309,7 +310,7 @@ TEST(SaveChangedFiles, AReadOnlyLastSaveIsToldAndKept) {
     EXPECT_FALSE(save.saved());
     EXPECT_EQ(m.read(kAppCabinet), oldCabinet);
     EXPECT_EQ(m.read(kLodata), "OLD.DLL,1.0.0.0,1/1/2000\r\n");
-    EXPECT_EQ(m.form.List5[0].ListCount(), 3);
+    EXPECT_EQ(m.form.List5[app::List5Index::kChangedFiles].ListCount(), 3);
     for (const char* temporary : {"\\~lodata.tmp", "\\~lodata.old", "\\~of636.tmp"})
       EXPECT_FALSE(m.exists(std::string(kApp) + temporary)) << temporary;
     EXPECT_FALSE(m.sys.FolderExists(std::string(kApp) + "\\Temp"));
@@ -351,7 +352,7 @@ TEST(SaveChangedFiles, TheSpaceEstimateCoversTheCopiesAndBothCabinets) {
     spec.dll = true;
     spec.fillerSize = kSize;
     m.machine.writeFile(m.system("BIG.DLL"), pe::buildImage(spec));
-    m.form.List5[0].AddItem("BIG.DLL  changed");
+    m.form.List5[app::List5Index::kChangedFiles].AddItem("BIG.DLL  changed");
     const bool fits = freeBytes > 4.2 * kSize;
     m.dialogs.expectMessage(saveQuestion(1), ui::kYesNo, MsgResult::Yes);
     m.dialogs.expectMessage(kCloseOthers, ui::kOkOnly, MsgResult::Ok);
@@ -369,7 +370,7 @@ TEST(SaveChangedFiles, TheSpaceEstimateCoversTheCopiesAndBothCabinets) {
 TEST(SaveChangedFiles, ANameWithACommaIsLeftOutAndToldAndLodataReadsBack) {
   SaveMachine m;
   m.machine.writeFile(m.system("A,B.DLL"), testkit::versionedDll({1, 0, 0, 1}));
-  m.form.List5[0].AddItem("A,B.DLL  added");
+  m.form.List5[app::List5Index::kChangedFiles].AddItem("A,B.DLL  added");
   m.expectStart(4);
   m.dialogs.expectMessage(
       "These files were not saved, because their names hold a comma, which Lodata.sfc cannot "

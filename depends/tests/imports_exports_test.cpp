@@ -131,12 +131,12 @@ TEST(RestoreAFile, HandsTheNameToTheVersionCheckerTab) {
   m.click(app::Command6Index::kRestoreAFile);
   EXPECT_EQ(m.form.SSTab1.Tab.get(), app::kTabDependencies);
 
-  m.form.List5[0].AddItem("OLD.DLL");
+  m.form.List5[app::List5Index::kChangedFiles].AddItem("OLD.DLL");
   m.dialogs.expectInput(prompt, std::string("KERNEL32.DLL"));
   m.click(app::Command6Index::kRestoreAFile);
   EXPECT_EQ(m.form.SSTab1.Tab.get(), app::kTabVersionChecker);
-  EXPECT_EQ(m.form.List5[0].Items(), std::vector<std::string>{"KERNEL32.DLL"});
-  EXPECT_EQ(m.form.List5[0].ListIndex.get(), 0);
+  EXPECT_EQ(m.form.List5[app::List5Index::kChangedFiles].Items(), std::vector<std::string>{"KERNEL32.DLL"});
+  EXPECT_EQ(m.form.List5[app::List5Index::kChangedFiles].ListIndex.get(), 0);
   EXPECT_EQ(m.form.Height.get(), app::kTallHeight);
 }
 

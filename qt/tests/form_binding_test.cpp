@@ -716,12 +716,14 @@ TEST(Form1Binding, ChangedFilesRowsStandInColumnsUnderTheirHeaders) {
     const database::OriginalVerdict verdict = database::JudgeAgainstOriginal(
         {file.name, file.current, "12/07/1999", file.original, "08/15/2002"}, false);
     ASSERT_TRUE(verdict.row.has_value()) << file.name;
-    f.List5[0].AddItem(*verdict.row);
+    f.List5[app::List5Index::kChangedFiles].AddItem(*verdict.row);
   }
   // Added files: an 8-character name of narrow letters, a short one.
-  f.List5[0].AddItem(*database::OriginalAddedRow("link.exe", database::kUnknown, "12/13/2026"));
-  f.List5[0].AddItem(*database::OriginalAddedRow("sfc.dll", "5.0.2195.1", "12/07/1999"));
-  auto* list = w.widget<QListWidget>(f.List5[0]);
+  f.List5[app::List5Index::kChangedFiles].AddItem(
+      *database::OriginalAddedRow("link.exe", database::kUnknown, "12/13/2026"));
+  f.List5[app::List5Index::kChangedFiles].AddItem(
+      *database::OriginalAddedRow("sfc.dll", "5.0.2195.1", "12/07/1999"));
+  auto* list = w.widget<QListWidget>(f.List5[app::List5Index::kChangedFiles]);
   QCoreApplication::processEvents();
   auto* rows = dynamic_cast<TabbedRowDelegate*>(list->itemDelegate());
   ASSERT_NE(rows, nullptr);
@@ -732,7 +734,7 @@ TEST(Form1Binding, ChangedFilesRowsStandInColumnsUnderTheirHeaders) {
   const int headers[] = {app::Label1Index::kColumn1, app::Label1Index::kColumn2, app::Label1Index::kColumn3,
                          app::Label1Index::kColumn4, app::Label1Index::kColumn5};
   int widest = 0;
-  for (const std::string& row : f.List5[0].Items()) {
+  for (const std::string& row : f.List5[app::List5Index::kChangedFiles].Items()) {
     SCOPED_TRACE(row);
     const QString shown = displayText(row);
     const std::vector<qreal> starts = tabbedPieceStarts(metrics, shown, rows->tabStop());
@@ -753,7 +755,7 @@ TEST(Form1Binding, ChangedFilesRowsStandInColumnsUnderTheirHeaders) {
   EXPECT_GE(rows->rowWidth(), widest);
   EXPECT_GT(widest, list->viewport()->width());
   EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
-  f.List5[0].Clear();
+  f.List5[app::List5Index::kChangedFiles].Clear();
   EXPECT_TRUE(QTest::qWaitFor([&] { return list->horizontalScrollBar()->maximum() == 0; }, 5000));
 }
 

@@ -51,7 +51,7 @@ struct QuickScanMachine : testkit::WindowMachine<> {
   }
   std::string fileDate(const std::string& name) { return database::FileDateText(sys, system(name)); }
   std::vector<std::string> results() const { return form3.List1.Items(); }
-  std::vector<std::string> changedFiles() const { return form.List5[0].Items(); }
+  std::vector<std::string> changedFiles() const { return form.List5[app::List5Index::kChangedFiles].Items(); }
 
   // The scan as Form3's Activate runs it, the window first shown as "Scan files" shows it.
   void scan() {

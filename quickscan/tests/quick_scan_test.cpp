@@ -85,7 +85,7 @@ TEST(QuickScan, ShortNamesArePaddedAndGroupsAreSeparated) {
 
 TEST(QuickScan, NothingFoundSaysSoAndGoesBackToTheMainWindow) {
   QuickScanMachine m;
-  m.form.List5[0].AddItem("an older row");
+  m.form.List5[app::List5Index::kChangedFiles].AddItem("an older row");
   m.dialogs.expectMessage(testing::kNothingFound, ui::kOkOnly, MsgResult::Ok);
   m.scan();
   EXPECT_TRUE(m.results().empty());

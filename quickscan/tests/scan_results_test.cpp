@@ -20,7 +20,7 @@ struct ResultsMachine : QuickScanMachine {
     writeSystemFile("empty.dll", "");
     writeSystemFile("locked.sys", "x", 7);
     scan();
-    form.List5[0].AddItem("a row of the check");
+    form.List5[app::List5Index::kChangedFiles].AddItem("a row of the check");
   }
   void select(const std::string& line) {
     const auto& items = form3.List1.Items();
@@ -32,7 +32,7 @@ struct ResultsMachine : QuickScanMachine {
 TEST(ScanResults, OkClearsTheChangedFilesAndStartsTheNextScanFromAFreshWindow) {
   ResultsMachine m;
   m.form3.Command1_Click();
-  EXPECT_TRUE(m.form.List5[0].Items().empty());
+  EXPECT_TRUE(m.form.List5[app::List5Index::kChangedFiles].Items().empty());
   EXPECT_TRUE(m.form.Visible);
   EXPECT_FALSE(m.form3.Visible);
   EXPECT_FALSE(m.form3.Loaded());
@@ -63,14 +63,15 @@ TEST(ScanResults, SaveToFileThatCannotWriteSaysSoAndClosesAsOk) {
   EXPECT_EQ(m.read(path), "kept");
   EXPECT_FALSE(m.form3.Visible);
   EXPECT_TRUE(m.form.Visible);
-  EXPECT_TRUE(m.form.List5[0].Items().empty());
+  EXPECT_TRUE(m.form.List5[app::List5Index::kChangedFiles].Items().empty());
 }
 
 TEST(ScanResults, RestoreFilesHandsTheFileLinesToTheVersionChecker) {
   ResultsMachine m;
   m.form.Label10[app::Label10Index::kRestoreAFile].Enabled = false;
   m.form3.Command3_Click();
-  EXPECT_EQ(m.form.List5[0].Items(), (Lines{"a row of the check", "empty.dll", "locked.sys"}));
+  EXPECT_EQ(m.form.List5[app::List5Index::kChangedFiles].Items(),
+            (Lines{"a row of the check", "empty.dll", "locked.sys"}));
   EXPECT_EQ(m.form.SSTab1.Tab.get(), app::kTabVersionChecker);
   EXPECT_TRUE(m.form.Label10[app::Label10Index::kRestoreAFile].Enabled);
   EXPECT_TRUE(m.form.Visible);
