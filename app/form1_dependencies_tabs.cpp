@@ -35,9 +35,10 @@ void Form1::createDependenciesTabs() {
   place(Label34, kTabDependencies, {kContentLeft, kListTop, kContentWidth, 6 * kLineHeight});
   own(Label34);
   const int subWidth = 2640;
-  place(List6.add(0), kTabDependencies,
+  place(List6.add(List6Index::kDependencies), kTabDependencies,
         {kContentLeft, kListTop, kContentWidth - subWidth - 120, kListHeight});
-  place(List6.add(2), kTabDependencies, {kPageWidth - 120 - subWidth, kListTop, subWidth, kListHeight});
+  place(List6.add(List6Index::kSubDependencies), kTabDependencies,
+        {kPageWidth - 120 - subWidth, kListTop, subWidth, kListHeight});
 
   layout::panel(Label31, kTabImportsExports, layout::kStripPanel);
   Label31.MouseMove = [this] { Label31_MouseMove(); };
@@ -53,8 +54,9 @@ void Form1::createDependenciesTabs() {
   place(Label30, kTabImportsExports, {kContentLeft, 120, kContentWidth, 3 * kLineHeight});
   own(Label30);
   const int half = (kContentWidth - 120) / 2;
-  place(List6.add(1), kTabImportsExports, {kContentLeft, kListTop, half, kListHeight});
-  place(List6.add(3), kTabImportsExports, {kContentLeft + half + 120, kListTop, half, kListHeight});
+  place(List6.add(List6Index::kImports), kTabImportsExports, {kContentLeft, kListTop, half, kListHeight});
+  place(List6.add(List6Index::kExports), kTabImportsExports,
+        {kContentLeft + half + 120, kListTop, half, kListHeight});
 
   List6.forEach([this](ui::ListBox& list) {
     const int index = list.index();

@@ -30,7 +30,7 @@ void clearInformationLabels(Form1& form) {
 void resetCleanSystemFolder(Form1& form) {
   form.Command7.Enabled = false;
   form.ProgressBar1.Value = 0;
-  for (int i = 0; i <= 3; ++i) form.List6[i].Height = kListHeight;
+  for (int i = List6Index::kDependencies; i <= List6Index::kExports; ++i) form.List6[i].Height = kListHeight;
   form.Command6[Command6Index::kTasks].Caption = "Tasks";
   // The introduction takes the place of the result lists again.
   form.Frame3.Visible = true;
@@ -55,18 +55,18 @@ void emptyExtensionListsAndRunBat(Form1& form) {
 // them.
 void handOverDependencyLists(Form1& form, int tab) {
   if (!onDependencyTab(tab)) form.DoNotChange = false;
-  if (tab == kTabDependencies && form.DoNotChange) form.List6[1].Visible = false;
-  if (tab == kTabImportsExports && form.DoNotChange) form.List6[1].Visible = true;
+  if (tab == kTabDependencies && form.DoNotChange) form.List6[List6Index::kImports].Visible = false;
+  if (tab == kTabImportsExports && form.DoNotChange) form.List6[List6Index::kImports].Visible = true;
   if (form.DoNotChange) return;
   form.Label30.Visible = true;
-  for (int i = 0; i <= 3; ++i) {
+  for (int i = List6Index::kDependencies; i <= List6Index::kExports; ++i) {
     form.List6[i].Clear();
     form.List6[i].Visible = false;
   }
   form.Command6[Command6Index::kVerifyCalls].Enabled = false;
   form.Label29.Caption = "";
   form.Command6[Command6Index::kGoBack].Visible = false;
-  if (tab == kTabDependencies) form.List6[1].Visible = true;
+  if (tab == kTabDependencies) form.List6[List6Index::kImports].Visible = true;
 }
 
 void resetExtensionAndDependencyCommands(Form1& form) {

@@ -89,7 +89,7 @@ struct DependsBench {
 void BM_DependencyListing(benchmark::State& state) {
   static auto* bench = new DependsBench;
   for (auto _ : state) bench->form->Command6_Click(app::Command6Index::kFindFileToView);
-  const int rows = bench->form->List6[0].ListCount();
+  const int rows = bench->form->List6[app::List6Index::kDependencies].ListCount();
   state.counters["rows"] = rows;
   if (rows < 3 * kModules) state.SkipWithError("the listing is incomplete");
 }

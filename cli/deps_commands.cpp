@@ -75,10 +75,11 @@ bool anyRowContains(const app::Form1& form, int list, std::string_view text) {
 int deps(app::Form1& form, CliContext& context) {
   form.Command6_Click(app::Command6Index::kFindFileToView);
   context.out << form.Label29.Caption.get() << "\n";
-  printRows(form.List6[0].Items(), context.out);
-  printRows(form.List6[2].Items(), context.out);
-  if (form.List6[0].ListCount() == 0) return kExitUsage;
-  return anyRowContains(form, 0, depends::kNotFoundInPath) || anyRowContains(form, 0, "No PE Signature found")
+  printRows(form.List6[app::List6Index::kDependencies].Items(), context.out);
+  printRows(form.List6[app::List6Index::kSubDependencies].Items(), context.out);
+  if (form.List6[app::List6Index::kDependencies].ListCount() == 0) return kExitUsage;
+  return anyRowContains(form, app::List6Index::kDependencies, depends::kNotFoundInPath) ||
+                 anyRowContains(form, app::List6Index::kDependencies, "No PE Signature found")
              ? kExitFailed
              : kExitOk;
 }
@@ -96,7 +97,7 @@ int tree(app::Form1& form, const DepsOptions& o, CliContext& context) {
 
 int calls(app::Form1& form, const DepsOptions& o, CliContext& context, KeptMessages& dialogs) {
   form.Command6_Click(app::Command6Index::kFindFileToView);
-  ui::ListBox& list = form.List6[0];
+  ui::ListBox& list = form.List6[app::List6Index::kDependencies];
   const std::string row = "    " + codepage::ansiUpper(o.module);
   int at = -1;
   for (int i = 0; i < list.ListCount() && at < 0; ++i) {
@@ -111,10 +112,10 @@ int calls(app::Form1& form, const DepsOptions& o, CliContext& context, KeptMessa
     return kExitUsage;
   }
   list.ListIndex = at;
-  form.List6_Click(0);
+  form.List6_Click(app::List6Index::kDependencies);
   form.Command6_Click(app::Command6Index::kImportsExports);
-  printRows(form.List6[1].Items(), context.out);
-  printRows(form.List6[3].Items(), context.out);
+  printRows(form.List6[app::List6Index::kImports].Items(), context.out);
+  printRows(form.List6[app::List6Index::kExports].Items(), context.out);
   form.Command6_Click(app::Command6Index::kVerifyCalls);
   context.out << dialogs.last << "\n";
   return dialogs.last == "All Calls Found" ? kExitOk : kExitFailed;

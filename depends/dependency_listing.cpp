@@ -4,6 +4,9 @@
 #include "depends/dumpbin_run.h"
 
 namespace corvalis::depends {
+
+using app::List6Index;
+
 namespace {
 
 constexpr const char* kSummary = "  summary";
@@ -25,8 +28,8 @@ DependencyListing::DependencyListing(app::Form1& form)
 
 void DependencyListing::List(const std::string& subject) {
   auto& events = form_.events();
-  form_.List6[0].Visible = false;
-  form_.List6[2].Visible = false;
+  form_.List6[List6Index::kDependencies].Visible = false;
+  form_.List6[List6Index::kSubDependencies].Visible = false;
   form_.ListBox = 0;
   RunDumpbin(form_, kDumpTmp, "/DEPENDENTS", subject);
   events.processEvents();
@@ -38,17 +41,17 @@ void DependencyListing::List(const std::string& subject) {
     const std::string lower = codepage::ansiLower(line);
     if (lower == kSummary) break;
     if (startsWithDump(lower))
-      form_.List6[0].AddItem("Dependencies of " + codepage::ansiUpper(subject));
+      form_.List6[List6Index::kDependencies].AddItem("Dependencies of " + codepage::ansiUpper(subject));
     else if (EndsWithModuleExtension(lower))
       addModuleRow(line);
     else
-      form_.List6[0].AddItem(line);
+      form_.List6[List6Index::kDependencies].AddItem(line);
     events.processEvents();
   }
-  form_.List6[1].Clear();
+  form_.List6[List6Index::kImports].Clear();
   markEmptyDump(subject);
-  form_.List6[0].Visible = true;
-  form_.List6[2].Visible = true;
+  form_.List6[List6Index::kDependencies].Visible = true;
+  form_.List6[List6Index::kSubDependencies].Visible = true;
   form_.MousePointerShape = ui::MousePointer::Default;
   DeleteDump(form_, kDumpTmp);
 }
@@ -57,17 +60,17 @@ void DependencyListing::addModuleRow(const std::string& line) {
   const std::string name = WithoutLeadingBlanks(line);
   const std::string row = "    " + codepage::ansiUpper(name);
   if (!search_.FindFileInTree(name, home_)) {
-    form_.List6[0].AddItem(row + kNotFoundInPath);
+    form_.List6[List6Index::kDependencies].AddItem(row + kNotFoundInPath);
     return;
   }
-  form_.List6[0].AddItem(row);
+  form_.List6[List6Index::kDependencies].AddItem(row);
   form_.events().processEvents();
   ListSubDependencies(name, home_);
 }
 
 // Four rows at most: the dumper found no PE image; exactly five: an image that imports nothing.
 void DependencyListing::markEmptyDump(const std::string& subject) {
-  ui::ListBox& list = form_.List6[0];
+  ui::ListBox& list = form_.List6[List6Index::kDependencies];
   const auto rows = static_cast<std::size_t>(list.ListCount());
   if (rows <= kNoPeRows) {
     list.Clear();
@@ -88,10 +91,10 @@ void DependencyListing::ListSubDependencies(const std::string& /*name*/, const s
     if (!startsWithDump(lower) && EndsWith(lower, ".dll")) {
       const std::string sub = codepage::ansiLower(WithoutLeadingBlanks(line));
       if (search_.FindFileInTree(WithoutLeadingBlanks(line), root)) {
-        form_.List6[0].AddItem("       " + sub);
+        form_.List6[List6Index::kDependencies].AddItem("       " + sub);
         AddSubDependency(sub);
       } else {
-        form_.List6[0].AddItem("       " + sub + kNotFoundInPath);
+        form_.List6[List6Index::kDependencies].AddItem("       " + sub + kNotFoundInPath);
       }
     }
     form_.events().processEvents();
@@ -100,7 +103,7 @@ void DependencyListing::ListSubDependencies(const std::string& /*name*/, const s
 }
 
 void DependencyListing::AddSubDependency(const std::string& name) {
-  ui::ListBox& list = form_.List6[2];
+  ui::ListBox& list = form_.List6[List6Index::kSubDependencies];
   for (int i = 1; i < list.ListCount(); ++i)
     if (list.List(i) == name) return;
   list.AddItem(name);

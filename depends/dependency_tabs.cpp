@@ -4,6 +4,9 @@
 #include "depends/dumpbin_run.h"
 
 namespace corvalis::depends {
+
+using app::List6Index;
+
 namespace {
 
 constexpr int kListHeight = 3570;
@@ -12,7 +15,7 @@ constexpr const char* kHiddenExport =
     "Export. Look in the Import list for [NONAME].";
 
 void setListHeights(app::Form1& form) {
-  for (int i = 0; i <= 3; ++i) form.List6[i].Height = kListHeight;
+  for (int i = List6Index::kDependencies; i <= List6Index::kExports; ++i) form.List6[i].Height = kListHeight;
 }
 
 }  // namespace
@@ -84,16 +87,16 @@ void DependencyTabs::showHelp() {
 }
 
 void DependencyTabs::List6_Click(int index) {
-  if (index == 0) List6_0_Click();
-  if (index == 1) List6_1_Click();
-  if (index == 2) List6_2_Click();
+  if (index == List6Index::kDependencies) List6_0_Click();
+  if (index == List6Index::kImports) List6_1_Click();
+  if (index == List6Index::kSubDependencies) List6_2_Click();
 }
 
 // A module row (not the subject's own) can be looked at and its calls shown.
 void DependencyTabs::List6_0_Click() {
   form_.ListBox = 2;
-  form_.List6[2].ListIndex = -1;
-  const std::string row = form_.List6[0].Text();
+  form_.List6[List6Index::kSubDependencies].ListIndex = -1;
+  const std::string row = form_.List6[List6Index::kDependencies].Text();
   const std::string lower = codepage::ansiLower(row);
   if (!row.empty() && lower.rfind("dependencies", 0) != 0 && EndsWithModuleExtension(lower)) {
     form_.Command6[app::Command6Index::kDllInfo].Enabled = true;
@@ -108,8 +111,8 @@ void DependencyTabs::List6_0_Click() {
 
 // A second-level DLL can become the subject or be looked at.
 void DependencyTabs::List6_2_Click() {
-  form_.List6[0].ListIndex = -1;
-  const std::string row = form_.List6[2].Text();
+  form_.List6[List6Index::kDependencies].ListIndex = -1;
+  const std::string row = form_.List6[List6Index::kSubDependencies].Text();
   if (!row.empty() && EndsWithModuleExtension(codepage::ansiLower(row))) {
     form_.Command6[app::Command6Index::kShowSubDependencies].Enabled = true;
     form_.Command6[app::Command6Index::kDllInfo].Enabled = true;
@@ -126,10 +129,10 @@ void DependencyTabs::List6_2_Click() {
 // A call picked in the imports is selected among the exports. Both rows are compared in lower case:
 // a name kept in its own case on both sides is found whatever its case.
 void DependencyTabs::List6_1_Click() {
-  ui::ListBox& imports = form_.List6[1];
+  ui::ListBox& imports = form_.List6[List6Index::kImports];
   if (!form_.DoNotChange || imports.ListIndex < 2) return;
   const std::string wanted = codepage::ansiLower(imports.Text());
-  ui::ListBox& exports = form_.List6[3];
+  ui::ListBox& exports = form_.List6[List6Index::kExports];
   for (int i = 0; i < exports.ListCount(); ++i) {
     if (codepage::ansiLower(exports.List(i)) == wanted) {
       exports.ListIndex = i;

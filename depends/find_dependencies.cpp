@@ -6,20 +6,24 @@
 #include "depends/dumpbin_run.h"
 
 namespace corvalis::depends {
+
+using app::List6Index;
+
 namespace {
 
 constexpr int kBigText = 12;
 constexpr int kSmallText = 8;
 
 void startSubDependencyList(app::Form1& form) {
-  form.List6[2].AddItem(kSubDependenciesTitle);
-  form.List6[2].AddItem("");
+  form.List6[List6Index::kSubDependencies].AddItem(kSubDependenciesTitle);
+  form.List6[List6Index::kSubDependencies].AddItem("");
 }
 
 }  // namespace
 
 void DependencyTabs::FindFileToView() {
-  if (form_.List6[2].ListCount() > 0) form_.List6[2].AddItem(kSubDependenciesTitle);
+  if (form_.List6[List6Index::kSubDependencies].ListCount() > 0)
+    form_.List6[List6Index::kSubDependencies].AddItem(kSubDependenciesTitle);
   ui::OpenFileRequest request;
   request.filter = kBinaryFilesFilter;
   const auto chosen = form_.dialogs().openFile(request);
@@ -27,10 +31,11 @@ void DependencyTabs::FindFileToView() {
   form_.CommonDialog1 = *chosen;
 
   form_.IsNewDll = false;
-  for (int i : {0, 2, 1}) form_.List6[i].Clear();
+  for (int i : {List6Index::kDependencies, List6Index::kSubDependencies, List6Index::kImports})
+    form_.List6[i].Clear();
   form_.Label34.Visible = false;
-  form_.List6[1].FontBold = true;
-  form_.List6[1].FontSize = kBigText;
+  form_.List6[List6Index::kImports].FontBold = true;
+  form_.List6[List6Index::kImports].FontSize = kBigText;
   form_.MousePointerShape = ui::MousePointer::Hourglass;
   form_.events().processEvents();
   form_.Label29.ForeColor = ui::kBlack;
@@ -42,7 +47,7 @@ void DependencyTabs::FindFileToView() {
 
 void DependencyTabs::ShowSubDependencies() {
   form_.IsNewDll = true;
-  std::string selected = form_.List6[2].Text();
+  std::string selected = form_.List6[List6Index::kSubDependencies].Text();
   if (selected.empty() || !EndsWith(codepage::ansiLower(selected), ".dll")) return;
   selected = WithoutLeadingBlanks(selected);
   form_.NewDll = selected;
@@ -50,23 +55,24 @@ void DependencyTabs::ShowSubDependencies() {
     form_.dialogs().messageBox(kFileNotFoundInPath, ui::kOkOnly, support::AppTitle);
     return;
   }
-  for (const std::string& row : form_.List6[0].Items()) {
+  for (const std::string& row : form_.List6[List6Index::kDependencies].Items()) {
     if (EndsWith(codepage::ansiLower(row), codepage::ansiLower(selected))) {
       form_.SelectedDll = selected;
       break;
     }
   }
   form_.Command6[app::Command6Index::kShowSubDependencies].Enabled = false;
-  for (int i : {0, 1, 2}) form_.List6[i].Clear();
-  form_.List6[1].Visible = true;
-  form_.List6[0].Visible = false;
+  for (int i : {List6Index::kDependencies, List6Index::kImports, List6Index::kSubDependencies})
+    form_.List6[i].Clear();
+  form_.List6[List6Index::kImports].Visible = true;
+  form_.List6[List6Index::kDependencies].Visible = false;
   form_.DoNotChange = true;
   form_.MousePointerShape = ui::MousePointer::Hourglass;
   const std::string subject = form_.PathAndFileFound;
   form_.Label29.Caption = HeaderLine(form_, subject);
   form_.events().processEvents();
   startSubDependencyList(form_);
-  form_.List6[1].FontSize = kSmallText;
+  form_.List6[List6Index::kImports].FontSize = kSmallText;
   DependencyListing(form_).List(subject);
 }
 

@@ -11,6 +11,9 @@
 #include "support/process_modules.h"
 
 namespace corvalis::depends {
+
+using app::List6Index;
+
 namespace {
 
 constexpr int kSmallText = 8;
@@ -26,8 +29,8 @@ bool endsWithUpperModuleExtension(const std::string& row) {
 void DependencyTabs::ImportsExports() {
   form_.MousePointerShape = ui::MousePointer::Hourglass;
   const std::string home = HomeFolder(form_);
-  ui::ListBox& imports = form_.List6[1];
-  ui::ListBox& exports = form_.List6[3];
+  ui::ListBox& imports = form_.List6[List6Index::kImports];
+  ui::ListBox& exports = form_.List6[List6Index::kExports];
   imports.Clear();
   exports.Clear();
   form_.Command6[app::Command6Index::kVerifyCalls].Enabled = false;
@@ -70,7 +73,7 @@ void DependencyTabs::ImportsExports() {
 // A first-level row was imported by the subject (the file chosen, or the DLL made the subject); a
 // second-level row by the first-level module it is listed under.
 std::string DependencyTabs::importer() {
-  ui::ListBox& list = form_.List6[0];
+  ui::ListBox& list = form_.List6[List6Index::kDependencies];
   if (endsWithUpperModuleExtension(list.Text()))
     return WithoutLeadingBlanks(form_.IsNewDll ? form_.NewDll : form_.CommonDialog1.fileTitle);
   std::string found;
@@ -80,7 +83,7 @@ std::string DependencyTabs::importer() {
 }
 
 void DependencyTabs::listExports() {
-  ui::ListBox& exports = form_.List6[3];
+  ui::ListBox& exports = form_.List6[List6Index::kExports];
   exports.Clear();
   form_.Command6[app::Command6Index::kVerifyCalls].Enabled = false;
   form_.events().processEvents();
@@ -103,7 +106,7 @@ void DependencyTabs::listExports() {
 }
 
 void DependencyTabs::listImports(const std::string& from) {
-  ui::ListBox& imports = form_.List6[1];
+  ui::ListBox& imports = form_.List6[List6Index::kImports];
   imports.Clear();
   if (!form_.sys().FileExists(form_.sys().WindowsFolder + kImportsTmp)) {
     imports.AddItem("   No Calls found");
@@ -136,9 +139,9 @@ void DependencyTabs::listImports(const std::string& from) {
 
 void DependencyTabs::VerifyCalls() {
   form_.Command6[app::Command6Index::kVerifyCalls].Enabled = false;
-  const auto& exports = form_.List6[3].Items();
+  const auto& exports = form_.List6[List6Index::kExports].Items();
   std::vector<std::string> missing;
-  const auto& imports = form_.List6[1].Items();
+  const auto& imports = form_.List6[List6Index::kImports].Items();
   for (std::size_t i = 2; i < imports.size(); ++i) {
     bool found = false;
     for (const std::string& row : exports) found = found || row == imports[i];
@@ -158,12 +161,12 @@ void DependencyTabs::VerifyCalls() {
 void DependencyTabs::GoBack() { app::SelectTab(form_, app::kTabDependencies); }
 
 void DependencyTabs::Tasks() {
-  ui::ListBox& tasks = form_.List6[3];
+  ui::ListBox& tasks = form_.List6[List6Index::kExports];
   tasks.Clear();
-  form_.List6[1].Visible = false;
+  form_.List6[List6Index::kImports].Visible = false;
   tasks.Visible = true;
   form_.Command6[app::Command6Index::kVerifyCalls].Enabled = false;
-  form_.List6[1].FontSize = kSmallText;
+  form_.List6[List6Index::kImports].FontSize = kSmallText;
   form_.UnusedSearchRunning = true;
   support::ListProcessModules(form_.sys().platform(), tasks);
   form_.Label30.Visible = false;

@@ -73,11 +73,13 @@ struct DependencyTabsMachine : FrameMachine {
     machine.writeFile(std::string(kApp) + "\\~sum.tmp", "line\r\n");
   }
   void fillLists() {
-    for (int i = 0; i <= 3; ++i) form.List6[i].AddItem("KERNEL32.dll " + std::to_string(i));
+    for (int i = List6Index::kDependencies; i <= List6Index::kExports; ++i)
+      form.List6[i].AddItem("KERNEL32.dll " + std::to_string(i));
   }
   std::vector<int> listSizes() {
     std::vector<int> sizes;
-    for (int i = 0; i <= 3; ++i) sizes.push_back(form.List6[i].ListCount());
+    for (int i = List6Index::kDependencies; i <= List6Index::kExports; ++i)
+      sizes.push_back(form.List6[i].ListCount());
     return sizes;
   }
 };
@@ -90,16 +92,17 @@ TEST(TabChange, TabsSevenAndEightHandTheirListsOverWhileDoNotChangeIsSet) {
 
   changeTab(m, kTabImportsExports);
   EXPECT_EQ(m.listSizes(), (std::vector<int>{1, 1, 1, 1}));
-  EXPECT_TRUE(m.form.List6[1].Visible);
+  EXPECT_TRUE(m.form.List6[List6Index::kImports].Visible);
   changeTab(m, kTabDependencies);
   EXPECT_EQ(m.listSizes(), (std::vector<int>{1, 1, 1, 1}));
-  EXPECT_FALSE(m.form.List6[1].Visible);
+  EXPECT_FALSE(m.form.List6[List6Index::kImports].Visible);
   EXPECT_TRUE(m.form.DoNotChange);
 
   changeTab(m, kTabQuickScan);
   EXPECT_FALSE(m.form.DoNotChange);
   EXPECT_EQ(m.listSizes(), (std::vector<int>{0, 0, 0, 0}));
-  for (int i = 0; i <= 3; ++i) EXPECT_FALSE(m.form.List6[i].Visible) << i;
+  for (int i = List6Index::kDependencies; i <= List6Index::kExports; ++i)
+    EXPECT_FALSE(m.form.List6[i].Visible) << i;
 }
 
 TEST(TabChange, WithoutDoNotChangeEveryChangeEmptiesTheDependencyLists) {
@@ -117,11 +120,11 @@ TEST(TabChange, WithoutDoNotChangeEveryChangeEmptiesTheDependencyLists) {
   EXPECT_FALSE(m.form.Command6[Command6Index::kVerifyCalls].Enabled);
   EXPECT_FALSE(m.form.Command6[Command6Index::kGoBack].Visible);
   EXPECT_TRUE(m.form.Label30.Visible);
-  EXPECT_FALSE(m.form.List6[1].Visible);
+  EXPECT_FALSE(m.form.List6[List6Index::kImports].Visible);
 
   changeTab(m, kTabDependencies);
-  EXPECT_TRUE(m.form.List6[1].Visible);
-  EXPECT_FALSE(m.form.List6[0].Visible);
+  EXPECT_TRUE(m.form.List6[List6Index::kImports].Visible);
+  EXPECT_FALSE(m.form.List6[List6Index::kDependencies].Visible);
 }
 
 TEST(TabChange, EnteringTabSixTwiceLeavesOneImportListingWithNull) {
@@ -149,7 +152,7 @@ TEST(TabChange, PutsEveryToolsTransientStateBack) {
   f.Depend = true;
   f.Command7.Enabled = true;
   f.ProgressBar1.Value = 40;
-  f.List6[2].Height = 1000;
+  f.List6[List6Index::kSubDependencies].Height = 1000;
   f.Command6[Command6Index::kTasks].Caption = "Cancel";
   f.Frame3.Visible = false;
   f.UnusedSearchRunning = true;
@@ -174,7 +177,7 @@ TEST(TabChange, PutsEveryToolsTransientStateBack) {
   EXPECT_FALSE(f.Depend);
   EXPECT_FALSE(f.Command7.Enabled);
   EXPECT_EQ(f.ProgressBar1.Value.get(), 0);
-  EXPECT_EQ(f.List6[2].Height.get(), 3570);
+  EXPECT_EQ(f.List6[List6Index::kSubDependencies].Height.get(), 3570);
   EXPECT_EQ(f.Command6[Command6Index::kTasks].Caption.get(), "Tasks");
   EXPECT_TRUE(f.Frame3.Visible);
   EXPECT_FALSE(f.UnusedSearchRunning);

@@ -26,17 +26,17 @@ TEST(FindFileToView, ListsEachModuleWithItsOwnOneLevelDown) {
   DependsMachine m;
   m.enterTab(app::kTabDependencies);
   m.findFile(kTool);
-  EXPECT_EQ(m.rows(0), toolRows());
-  EXPECT_EQ(m.rows(2), kToolSubDependencies);
-  EXPECT_TRUE(m.form.List6[0].Visible);
-  EXPECT_TRUE(m.form.List6[2].Visible);
+  EXPECT_EQ(m.rows(app::List6Index::kDependencies), toolRows());
+  EXPECT_EQ(m.rows(app::List6Index::kSubDependencies), kToolSubDependencies);
+  EXPECT_TRUE(m.form.List6[app::List6Index::kDependencies].Visible);
+  EXPECT_TRUE(m.form.List6[app::List6Index::kSubDependencies].Visible);
   EXPECT_FALSE(m.form.Label34.Visible);
   EXPECT_EQ(
       m.form.Label29.Caption.get().rfind(std::string(kTool) + ":   Version:   " + "   File Date Time:   ", 0),
       0u)
       << m.form.Label29.Caption.get();
-  EXPECT_EQ(m.form.List6[1].FontSize.get(), 12);
-  EXPECT_TRUE(m.form.List6[1].FontBold);
+  EXPECT_EQ(m.form.List6[app::List6Index::kImports].FontSize.get(), 12);
+  EXPECT_TRUE(m.form.List6[app::List6Index::kImports].FontBold);
   EXPECT_EQ(m.enabled(),
             (std::vector<bool>{true, true, false, false, false, true, true, true, true, true, true}));
   EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Default);
@@ -48,18 +48,19 @@ TEST(FindFileToView, FilesWithoutImportsOrWithoutPeSignature) {
   DependsMachine m;
   m.machine.writeFile("C:\\Apps\\text.exe", "just some text, not a program");
   m.findFile("C:\\Apps\\text.exe");
-  EXPECT_EQ(m.rows(0),
+  EXPECT_EQ(m.rows(app::List6Index::kDependencies),
             (std::vector<std::string>{"", "Dump of file C:\\Apps\\text.exe", "", "No PE Signature found"}));
-  EXPECT_EQ(m.rows(2), (std::vector<std::string>{"List of sub Dependencies", ""}));
+  EXPECT_EQ(m.rows(app::List6Index::kSubDependencies),
+            (std::vector<std::string>{"List of sub Dependencies", ""}));
 
   m.findFile(m.system("NTDLL.dll"));
-  const auto rows = m.rows(0);
+  const auto rows = m.rows(app::List6Index::kDependencies);
   ASSERT_EQ(rows.size(), 6u);
   EXPECT_EQ(rows[1], "Dependencies of C:\\WINNT\\SYSTEM32\\NTDLL.DLL");
   EXPECT_EQ(rows[3], "File Type: DLL");
   EXPECT_EQ(rows[5], "No Dependencies found");
   // The subject's own row names a DLL but selects nothing.
-  m.pick(0, rows[1]);
+  m.pick(app::List6Index::kDependencies, rows[1]);
   EXPECT_FALSE(m.form.Command6[app::Command6Index::kDllInfo].Enabled);
   EXPECT_FALSE(m.form.Command6[app::Command6Index::kImportsExports].Enabled);
 }
@@ -69,9 +70,9 @@ TEST(FindFileToView, CancelKeepsTheListing) {
   m.findFile(kTool);
   m.dialogs.expectOpenFile(std::nullopt);
   m.click(app::Command6Index::kFindFileToView);
-  EXPECT_EQ(m.rows(0), toolRows());
+  EXPECT_EQ(m.rows(app::List6Index::kDependencies), toolRows());
   // The sub-dependency list got its title again, as the click does before asking.
-  EXPECT_EQ(m.rows(2).back(), "List of sub Dependencies");
+  EXPECT_EQ(m.rows(app::List6Index::kSubDependencies).back(), "List of sub Dependencies");
 }
 
 TEST(FindFileInTree, SearchesTheCommonFilesAndTheHomeFolderAndSaysWhenCommonFilesIsUnknown) {
@@ -85,7 +86,7 @@ TEST(FindFileInTree, SearchesTheCommonFilesAndTheHomeFolderAndSaysWhenCommonFile
   }());
   m.writeImage(std::string(kCommon) + "\\Shared\\SHARED.dll", pe::ImageSpec{});
   m.findFile(kTool);
-  auto rows = m.rows(0);
+  auto rows = m.rows(app::List6Index::kDependencies);
   ASSERT_EQ(rows.size(), toolRows().size() + 1);
   EXPECT_EQ(rows[12], "    MISSING.DLL");
   EXPECT_EQ(rows[13], "       shared.dll");
@@ -96,7 +97,7 @@ TEST(FindFileInTree, SearchesTheCommonFilesAndTheHomeFolderAndSaysWhenCommonFile
   m.dialogs.expectMessage(kNoCommonFiles, ui::kExclamation, MsgResult::Ok, "ERROR");
   m.dialogs.expectMessage(kNoCommonFiles, ui::kExclamation, MsgResult::Ok, "ERROR");
   m.click(app::Command6Index::kFindFileToView);
-  rows = m.rows(0);
+  rows = m.rows(app::List6Index::kDependencies);
   EXPECT_EQ(rows[12], "    MISSING.DLL");
   EXPECT_EQ(rows[13], "       shared.dll  File Not Found in Path");
 }
@@ -104,15 +105,15 @@ TEST(FindFileInTree, SearchesTheCommonFilesAndTheHomeFolderAndSaysWhenCommonFile
 TEST(ListClicks, ModuleRowsEnableInfoAndCallsAndSubDependencyRowsInfoAndShow) {
   DependsMachine m;
   m.findFile(kTool);
-  m.pick(0, "    KERNEL32.DLL");
+  m.pick(app::List6Index::kDependencies, "    KERNEL32.DLL");
   EXPECT_EQ(m.form.SelectedDll, "KERNEL32.DLL");
   EXPECT_EQ(m.form.ListBox, 2);
   EXPECT_TRUE(m.form.Command6[app::Command6Index::kDllInfo].Enabled);
   EXPECT_TRUE(m.form.Command6[app::Command6Index::kImportsExports].Enabled);
   EXPECT_FALSE(m.form.Command6[app::Command6Index::kShowSubDependencies].Enabled);
 
-  m.pick(2, "gdi32.dll");
-  EXPECT_EQ(m.form.List6[0].ListIndex.get(), -1);
+  m.pick(app::List6Index::kSubDependencies, "gdi32.dll");
+  EXPECT_EQ(m.form.List6[app::List6Index::kDependencies].ListIndex.get(), -1);
   EXPECT_EQ(m.form.SelectedDll, "gdi32.dll");
   EXPECT_EQ(m.form.ListBox, 0);
   EXPECT_TRUE(m.form.Command6[app::Command6Index::kShowSubDependencies].Enabled);
@@ -122,11 +123,11 @@ TEST(ListClicks, ModuleRowsEnableInfoAndCallsAndSubDependencyRowsInfoAndShow) {
   for (const char* row :
        {"  Image has the following dependencies:", "    MISSING.DLL  File Not Found in Path"}) {
     SCOPED_TRACE(row);
-    m.pick(0, row);
+    m.pick(app::List6Index::kDependencies, row);
     EXPECT_FALSE(m.form.Command6[app::Command6Index::kDllInfo].Enabled);
     EXPECT_FALSE(m.form.Command6[app::Command6Index::kImportsExports].Enabled);
   }
-  m.pick(2, "List of sub Dependencies");
+  m.pick(app::List6Index::kSubDependencies, "List of sub Dependencies");
   EXPECT_FALSE(m.form.Command6[app::Command6Index::kShowSubDependencies].Enabled);
 }
 
@@ -134,27 +135,28 @@ TEST(ShowSubDependencies, MakesTheDllTheSubjectAndKeepsTheListsAcrossTheTwoTabs)
   DependsMachine m;
   m.enterTab(app::kTabDependencies);
   m.findFile(kTool);
-  m.pick(2, "gdi32.dll");
+  m.pick(app::List6Index::kSubDependencies, "gdi32.dll");
   m.click(app::Command6Index::kShowSubDependencies);
   EXPECT_TRUE(m.form.IsNewDll);
   EXPECT_EQ(m.form.NewDll, "gdi32.dll");
   EXPECT_EQ(m.form.SelectedDll, "gdi32.dll");
   EXPECT_TRUE(m.form.DoNotChange);
   EXPECT_FALSE(m.form.Command6[app::Command6Index::kShowSubDependencies].Enabled);
-  const auto rows = m.rows(0);
+  const auto rows = m.rows(app::List6Index::kDependencies);
   ASSERT_GE(rows.size(), 10u);
   EXPECT_EQ(rows[1], "Dependencies of C:\\WINNT\\SYSTEM32\\GDI32.DLL");
   EXPECT_EQ(rows[7], "    KERNEL32.DLL");
   EXPECT_EQ(rows[8], "       ntdll.dll");
   EXPECT_EQ(rows[9], "    NTDLL.DLL");
-  EXPECT_EQ(m.rows(2), (std::vector<std::string>{"List of sub Dependencies", "", "ntdll.dll"}));
+  EXPECT_EQ(m.rows(app::List6Index::kSubDependencies),
+            (std::vector<std::string>{"List of sub Dependencies", "", "ntdll.dll"}));
   EXPECT_EQ(m.form.Label29.Caption.get().rfind("C:\\WINNT\\system32\\GDI32.dll:   Version:", 0), 0u);
 
   m.enterTab(app::kTabImportsExports);
   m.enterTab(app::kTabDependencies);
-  EXPECT_EQ(m.rows(0), rows);
+  EXPECT_EQ(m.rows(app::List6Index::kDependencies), rows);
   m.enterTab(app::kTabCrc);
-  EXPECT_TRUE(m.rows(0).empty());
+  EXPECT_TRUE(m.rows(app::List6Index::kDependencies).empty());
 }
 
 TEST(DllInfo, HeaderWithTheCrcVerdictForSystemFilesOnly) {
@@ -165,7 +167,7 @@ TEST(DllInfo, HeaderWithTheCrcVerdictForSystemFilesOnly) {
   m.writeImage(std::string(kCommon) + "\\HELPER.dll", pe::ImageSpec{});
   m.findFile(kTool);
 
-  m.pick(0, "    USER32.DLL");
+  m.pick(app::List6Index::kDependencies, "    USER32.DLL");
   m.click(app::Command6Index::kDllInfo);
   EXPECT_EQ(m.form.Label29.Caption.get().rfind("C:\\WINNT\\system32\\USER32.dll:   Version:", 0), 0u);
   EXPECT_TRUE(m.form.Label29.Caption.get().ends_with("   CRC OK")) << m.form.Label29.Caption.get();

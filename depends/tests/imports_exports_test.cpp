@@ -20,7 +20,7 @@ struct CallsMachine : DependsMachine {
     findFile(kTool);
   }
   void showCalls(std::string_view row) {
-    pick(0, row);
+    pick(app::List6Index::kDependencies, row);
     click(app::Command6Index::kImportsExports);
   }
 };
@@ -29,19 +29,20 @@ TEST(ImportsExports, AFirstLevelModuleIsCalledByTheChosenFile) {
   CallsMachine m;
   m.showCalls("    KERNEL32.DLL");
   EXPECT_EQ(m.form.SSTab1.Tab.get(), app::kTabImportsExports);
-  EXPECT_EQ(m.rows(1), (std::vector<std::string>{"Calls by tool.exe to kernel32.dll", "",
-                                                 "     GetProcAddress", "     LoadLibraryA", "     7"}));
-  EXPECT_EQ(m.rows(3),
+  EXPECT_EQ(m.rows(app::List6Index::kImports),
+            (std::vector<std::string>{"Calls by tool.exe to kernel32.dll", "", "     GetProcAddress",
+                                      "     LoadLibraryA", "     7"}));
+  EXPECT_EQ(m.rows(app::List6Index::kExports),
             (std::vector<std::string>{"Available Exports of kernel32.dll", "", "     GetProcAddress",
                                       "     LoadLibraryA", "     [NONAME]"}));
   EXPECT_TRUE(m.form.DoNotChange);
   EXPECT_TRUE(m.form.Command6[app::Command6Index::kGoBack].Visible);
   EXPECT_FALSE(m.form.Label30.Visible);
-  EXPECT_TRUE(m.form.List6[1].Visible);
-  EXPECT_TRUE(m.form.List6[3].Visible);
+  EXPECT_TRUE(m.form.List6[app::List6Index::kImports].Visible);
+  EXPECT_TRUE(m.form.List6[app::List6Index::kExports].Visible);
   EXPECT_TRUE(m.form.Command6[app::Command6Index::kVerifyCalls].Enabled);
   // The dependency lists came along.
-  EXPECT_EQ(m.rows(0), testing::toolRows());
+  EXPECT_EQ(m.rows(app::List6Index::kDependencies), testing::toolRows());
   for (const char* dump : {"C:\\WINNT\\Temp\\Dump1.tmp", "C:\\WINNT\\Temp\\Dump2.tmp"})
     EXPECT_FALSE(m.exists(dump));
 
@@ -49,31 +50,33 @@ TEST(ImportsExports, AFirstLevelModuleIsCalledByTheChosenFile) {
   m.dialogs.expectMessage("the Call      7 was not found as an export.", ui::kOkOnly, MsgResult::Ok);
   m.click(app::Command6Index::kVerifyCalls);
 
-  m.pick(1, "     LoadLibraryA");
-  EXPECT_EQ(m.form.List6[3].ListIndex.get(), 3);
+  m.pick(app::List6Index::kImports, "     LoadLibraryA");
+  EXPECT_EQ(m.form.List6[app::List6Index::kExports].ListIndex.get(), 3);
   m.dialogs.expectMessage(
       "The selected Export can not be found. If this Call has no name or is just a number it maybe a hidden "
       "Export. Look in the Import list for [NONAME].",
       ui::kExclamation, MsgResult::Ok);
-  m.pick(1, "     7");
+  m.pick(app::List6Index::kImports, "     7");
 
   m.click(app::Command6Index::kGoBack);
   EXPECT_EQ(m.form.SSTab1.Tab.get(), app::kTabDependencies);
-  EXPECT_EQ(m.rows(0), testing::toolRows());
-  EXPECT_FALSE(m.form.List6[1].Visible);
+  EXPECT_EQ(m.rows(app::List6Index::kDependencies), testing::toolRows());
+  EXPECT_FALSE(m.form.List6[app::List6Index::kImports].Visible);
 }
 
 TEST(ImportsExports, ASecondLevelRowIsCalledByTheModuleItIsListedUnder) {
   CallsMachine m;
   m.showCalls("       gdi32.dll");
-  EXPECT_EQ(m.rows(1), (std::vector<std::string>{"Calls by user32.dll to gdi32.dll", "", "     Anything"}));
-  EXPECT_EQ(m.rows(3), (std::vector<std::string>{"Available Exports of gdi32.dll", ""}));
+  EXPECT_EQ(m.rows(app::List6Index::kImports),
+            (std::vector<std::string>{"Calls by user32.dll to gdi32.dll", "", "     Anything"}));
+  EXPECT_EQ(m.rows(app::List6Index::kExports),
+            (std::vector<std::string>{"Available Exports of gdi32.dll", ""}));
   m.dialogs.expectMessage("the Call      Anything was not found as an export.", ui::kOkOnly, MsgResult::Ok);
   m.click(app::Command6Index::kVerifyCalls);
 
   m.click(app::Command6Index::kGoBack);
   m.showCalls("       ntdll.dll");
-  EXPECT_EQ(m.rows(1),
+  EXPECT_EQ(m.rows(app::List6Index::kImports),
             (std::vector<std::string>{"Calls by kernel32.dll to ntdll.dll", "", "     RtlAllocateHeap"}));
   m.dialogs.expectMessage("All Calls Found", ui::kOkOnly, MsgResult::Ok);
   m.click(app::Command6Index::kVerifyCalls);
@@ -81,15 +84,16 @@ TEST(ImportsExports, ASecondLevelRowIsCalledByTheModuleItIsListedUnder) {
 
 TEST(ImportsExports, AModuleNoRootHoldsHasNoExportsAndEveryCallIsMissing) {
   CallsMachine m;
-  m.pick(0, "    MISSING.DLL  File Not Found in Path");
+  m.pick(app::List6Index::kDependencies, "    MISSING.DLL  File Not Found in Path");
   EXPECT_FALSE(m.form.Command6[app::Command6Index::kImportsExports].Enabled);
   // A first-level row, standing for the module no root holds; its section is the last of the
   // importer's dump, so the reading ends at the summary.
-  m.pick(0, "    USER32.DLL");
+  m.pick(app::List6Index::kDependencies, "    USER32.DLL");
   m.form.SelectedDll = "MISSING.DLL";
   m.click(app::Command6Index::kImportsExports);
-  EXPECT_EQ(m.rows(3), (std::vector<std::string>{"   No Exports found"}));
-  EXPECT_EQ(m.rows(1), (std::vector<std::string>{"Calls by tool.exe to missing.dll", "", "     Anything"}));
+  EXPECT_EQ(m.rows(app::List6Index::kExports), (std::vector<std::string>{"   No Exports found"}));
+  EXPECT_EQ(m.rows(app::List6Index::kImports),
+            (std::vector<std::string>{"Calls by tool.exe to missing.dll", "", "     Anything"}));
   m.dialogs.expectMessage("the Call      Anything was not found as an export.", ui::kOkOnly, MsgResult::Ok);
   m.click(app::Command6Index::kVerifyCalls);
 }
@@ -100,7 +104,7 @@ TEST(ImportsExports, TheImporterIsLookedUpByNameSoTheWindowsTreeComesFirst) {
   other.imports = {testing::importsOf("KERNEL32.dll", {"LoadLibraryA"})};
   m.writeImage("C:\\WINNT\\tool.exe", other);
   m.showCalls("    KERNEL32.DLL");
-  EXPECT_EQ(m.rows(1),
+  EXPECT_EQ(m.rows(app::List6Index::kImports),
             (std::vector<std::string>{"Calls by tool.exe to kernel32.dll", "", "     LoadLibraryA"}));
 }
 
@@ -109,18 +113,18 @@ TEST(Tasks, ListsTheProcessesAndRefreshes) {
   m.machine.addProcess("C:\\WINNT\\Explorer.exe", {"C:\\WINNT\\system32\\KERNEL32.dll"});
   m.enterTab(app::kTabImportsExports);
   m.click(app::Command6Index::kTasks);
-  EXPECT_EQ(m.rows(3),
+  EXPECT_EQ(m.rows(app::List6Index::kExports),
             (std::vector<std::string>{"c:\\winnt\\explorer.exe", "    c:\\winnt\\system32\\kernel32.dll"}));
-  EXPECT_FALSE(m.form.List6[1].Visible);
-  EXPECT_TRUE(m.form.List6[3].Visible);
+  EXPECT_FALSE(m.form.List6[app::List6Index::kImports].Visible);
+  EXPECT_TRUE(m.form.List6[app::List6Index::kExports].Visible);
   EXPECT_EQ(m.form.Command6[app::Command6Index::kTasks].Caption.get(), "Refresh");
   EXPECT_FALSE(m.form.Command6[app::Command6Index::kVerifyCalls].Enabled);
   EXPECT_TRUE(m.form.Command6[app::Command6Index::kTasks].Enabled);
 
   m.machine.addProcess("C:\\Apps\\tool.exe", {});
   m.click(app::Command6Index::kTasks);
-  EXPECT_EQ(m.rows(3).size(), 3u);
-  EXPECT_EQ(m.rows(3).back(), "c:\\apps\\tool.exe");
+  EXPECT_EQ(m.rows(app::List6Index::kExports).size(), 3u);
+  EXPECT_EQ(m.rows(app::List6Index::kExports).back(), "c:\\apps\\tool.exe");
 }
 
 TEST(RestoreAFile, HandsTheNameToTheVersionCheckerTab) {

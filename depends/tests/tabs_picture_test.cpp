@@ -73,9 +73,9 @@ TEST(TabsPicture, CrcDependenciesAndImportsExportsAfterTheirWork) {
 
   m.enterTab(app::kTabDependencies);
   m.findFile(testing::kTool);
-  m.pick(0, "    USER32.DLL");
+  m.pick(app::List6Index::kDependencies, "    USER32.DLL");
   m.click(app::Command6Index::kDllInfo);
-  m.pick(0, "    KERNEL32.DLL");
+  m.pick(app::List6Index::kDependencies, "    KERNEL32.DLL");
   m.expectPageWhole(app::kTabDependencies);
   m.picture("deps-tab-7.png");
 
