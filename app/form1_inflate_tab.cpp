@@ -14,7 +14,7 @@ void Form1::createInflateTab() {
   const int tab = kTabInflate;
   // Label19(0) is the panel of its own control array.
   ui::Label& panel = layout::panel(Label19.add(Label19Index::kPanel), tab, layout::kStripPanel);
-  panel.MouseMove = [this] { Label19_MouseMove(0); };
+  panel.MouseMove = [this] { Label19_MouseMove(Label19Index::kPanel); };
   own(panel);
   layout::buttonStrip(
       *this, Label19, tab,

@@ -39,14 +39,22 @@ enum Group : int {
 std::array<ButtonGroup, kGroupCount> groupsOf(Form1& f) {
   using W = PanelWeight;
   return {{
-      {f.Label19[Label19Index::kPanel], f.Label19, 1, 4, 1, W::Keep, nullptr},
-      {f.Label3, f.Label4, 0, 5, 0, W::Keep, nullptr},
-      {f.Label7, f.Label8, 0, 3, 0, W::Keep, nullptr},
-      {f.Label11, f.Label12, 0, 8, 0, W::Keep, nullptr},
-      {f.Label17, f.Label20, 0, 7, 1, W::Normal, nullptr},
-      {f.Label6, f.Label10, 0, 6, 0, W::Normal, nullptr},
-      {f.Label32, f.Command6, 0, 4, 0, W::Normal, &f.Label31},
-      {f.Label31, f.Command6, 5, 10, 5, W::Normal, &f.Label32},
+      {f.Label19[Label19Index::kPanel], f.Label19, Label19Index::kFileToInflate,
+       Label19Index::kInflateTheFile, Label19Index::kFileToInflate, W::Keep, nullptr},
+      {f.Label3, f.Label4, Label4Index::kExit, Label4Index::kViewLogFile, Label4Index::kExit, W::Keep,
+       nullptr},
+      {f.Label7, f.Label8, Label8Index::kExit, Label8Index::kCheckAFile, Label8Index::kExit, W::Keep,
+       nullptr},
+      {f.Label11, f.Label12, Label12Index::kExit, Label12Index::kFindNewerVersions, Label12Index::kExit,
+       W::Keep, nullptr},
+      {f.Label17, f.Label20, Label20Index::kLoadExtensions, Label20Index::kDeleteMainKey, Label20Index::kExit,
+       W::Normal, nullptr},
+      {f.Label6, f.Label10, Label10Index::kExit, Label10Index::kAbortSearch, Label10Index::kExit, W::Normal,
+       nullptr},
+      {f.Label32, f.Command6, Command6Index::kFindFileToView, Command6Index::kImportsExports,
+       Command6Index::kFindFileToView, W::Normal, &f.Label31},
+      {f.Label31, f.Command6, Command6Index::kHelpOfImports, Command6Index::kTasks,
+       Command6Index::kHelpOfImports, W::Normal, &f.Label32},
   }};
 }
 
@@ -82,13 +90,13 @@ void overButton(Form1& form, Group which, int index) {
 }
 
 Group dependencyGroupOf(int command6Index) {
-  return command6Index <= 4 ? kDependenciesGroup : kImportsExportsGroup;
+  return command6Index <= Command6Index::kImportsExports ? kDependenciesGroup : kImportsExportsGroup;
 }
 
 }  // namespace
 
 void Form1::Label19_MouseMove(int index) {
-  if (index == 0) {
+  if (index == Label19Index::kPanel) {
     overPanel(*this, kInflateGroup);
   } else {
     overButton(*this, kInflateGroup, index);

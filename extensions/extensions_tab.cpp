@@ -38,7 +38,7 @@ ExtensionsTab::ExtensionsTab(app::Form1& form)
   form_.Label5_Click = [this](int index) { Label5_Click(index); };
   form_.Dir2_Change = [this] { Dir2_Change(); };
   form_.Command3_Click = [&form](int index) {
-    if (index == 0)
+    if (index == app::Command3Index::kSaveAssociations)
       SaveAssociations(form);
     else
       RestoreAssociations(form);

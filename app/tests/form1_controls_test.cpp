@@ -233,9 +233,9 @@ TEST_F(Form1Controls, OnlyTheExtensionAndChangedFilesListsAreSorted) {
     if (auto* list = dynamic_cast<ui::ListBox*>(c); list != nullptr && list->Sorted()) sorted.insert(c->id());
   EXPECT_EQ(sorted, (std::set<std::string>{"List2", "List5[0]"}));
   // The two result columns of the DLL search keep the order of the walk.
-  form.List3[1].AddItem("b.dll");
-  form.List3[1].AddItem("a.dll");
-  EXPECT_EQ(form.List3[1].List(0), "b.dll");
+  form.List3[List3Index::kNames].AddItem("b.dll");
+  form.List3[List3Index::kNames].AddItem("a.dll");
+  EXPECT_EQ(form.List3[List3Index::kNames].List(0), "b.dll");
 }
 
 TEST_F(Form1Controls, LabelButtonsAreDarkRedOnBlackPanels) {
@@ -343,7 +343,7 @@ TEST_F(Form1Controls, EveryControlIsRegisteredOnceUnderItsId) {
 
 TEST_F(Form1Controls, ToolEventsDoNothingUntilAToolAttaches) {
   form.Label10[Label10Index::kCheckSystemFiles].Click();
-  form.List3[0].KeyDown('D', 0);
+  form.List3[List3Index::kFolders].KeyDown('D', 0);
   form.List4[List4Index::kDlls32].MouseDown(2, 0);
 
   std::vector<std::string> seen;
@@ -359,7 +359,7 @@ TEST_F(Form1Controls, ToolEventsDoNothingUntilAToolAttaches) {
   form.mnuProperties_Click = [&] { seen.emplace_back("Properties"); };
   form.Label10[Label10Index::kCheckSystemFiles].Click();
   form.Command6[Command6Index::kVerifyCalls].Click();
-  form.List3[1].KeyDown('S', 0);
+  form.List3[List3Index::kNames].KeyDown('S', 0);
   form.List4[List4Index::kDlls32].MouseDown(2, 0);
   form.Dir4.Change();
   form.mnuProperties.Click();

@@ -270,8 +270,8 @@ TEST(Highlight, LeavingThePanelOrTheWindowOrADialogPutsTheLightOut) {
   };
   for (const Case& c :
        {Case{"Label3", [&] { f.Label3.MouseExit(); }}, Case{"Label6", [&] { f.Label6.MouseExit(); }},
-        Case{"Label19(0)", [&] { f.Label19[0].MouseExit(); }}, Case{"the window", [&] { f.MouseExit(); }},
-        Case{"a dialog", [&] { f.Deactivate(); }}}) {
+        Case{"Label19(0)", [&] { f.Label19[Label19Index::kPanel].MouseExit(); }},
+        Case{"the window", [&] { f.MouseExit(); }}, Case{"a dialog", [&] { f.Deactivate(); }}}) {
     SCOPED_TRACE(c.what);
     f.Label4[Label4Index::kHelp].MouseMove();
     f.Label10[Label10Index::kHelp].MouseMove();
@@ -292,17 +292,23 @@ TEST(Highlight, PanelsKeepOrClearTheBoldOfTheirButtons) {
     bool staysBold;
   };
   const Case cases[] = {
-      {"Label3", [](Form1& f) { f.Label4_MouseMove(2); }, [](Form1& f) { f.Label3_MouseMove(); },
+      {"Label3", [](Form1& f) { f.Label4_MouseMove(Label4Index::kVisitOurSite); },
+       [](Form1& f) { f.Label3_MouseMove(); },
        [](Form1& f) -> ui::Label& { return f.Label4[Label4Index::kVisitOurSite]; }, true},
-      {"Label7", [](Form1& f) { f.Label8_MouseMove(1); }, [](Form1& f) { f.Label7_MouseMove(); },
+      {"Label7", [](Form1& f) { f.Label8_MouseMove(Label8Index::kCheckSystemFiles); },
+       [](Form1& f) { f.Label7_MouseMove(); },
        [](Form1& f) -> ui::Label& { return f.Label8[Label8Index::kCheckSystemFiles]; }, true},
-      {"Label6", [](Form1& f) { f.Label10_MouseMove(4); }, [](Form1& f) { f.Label6_MouseMove(); },
+      {"Label6", [](Form1& f) { f.Label10_MouseMove(Label10Index::kRestoreAFile); },
+       [](Form1& f) { f.Label6_MouseMove(); },
        [](Form1& f) -> ui::Label& { return f.Label10[Label10Index::kRestoreAFile]; }, false},
-      {"Label17", [](Form1& f) { f.Label20_MouseMove(3); }, [](Form1& f) { f.Label17_MouseMove(); },
+      {"Label17", [](Form1& f) { f.Label20_MouseMove(Label20Index::kGoToKey); },
+       [](Form1& f) { f.Label17_MouseMove(); },
        [](Form1& f) -> ui::Label& { return f.Label20[Label20Index::kGoToKey]; }, false},
-      {"Label32", [](Form1& f) { f.Command6_MouseMove(1); }, [](Form1& f) { f.Label32_MouseMove(); },
+      {"Label32", [](Form1& f) { f.Command6_MouseMove(Command6Index::kHelp); },
+       [](Form1& f) { f.Label32_MouseMove(); },
        [](Form1& f) -> ui::Label& { return f.Command6[Command6Index::kHelp]; }, false},
-      {"Label31", [](Form1& f) { f.Command6_MouseMove(8); }, [](Form1& f) { f.Label31_MouseMove(); },
+      {"Label31", [](Form1& f) { f.Command6_MouseMove(Command6Index::kRestoreAFile); },
+       [](Form1& f) { f.Label31_MouseMove(); },
        [](Form1& f) -> ui::Label& { return f.Command6[Command6Index::kRestoreAFile]; }, false},
   };
   for (const Case& c : cases) {
@@ -324,7 +330,7 @@ TEST(Highlight, LoadExtensionsKeepsItsLookUnderTheExtensionPanel) {
   EXPECT_EQ(f.Label20[Label20Index::kLoadExtensions].ForeColor.get(), kButtonText);
   for (int i = 1; i <= 7; ++i) EXPECT_EQ(f.Label20[i].ForeColor.get(), ui::kBlack) << i;
 
-  f.Label20_MouseMove(0);
+  f.Label20_MouseMove(Label20Index::kLoadExtensions);
   EXPECT_EQ(f.Label20[Label20Index::kLoadExtensions].ForeColor.get(), ui::kBlack);
   EXPECT_TRUE(f.Label20[Label20Index::kLoadExtensions].FontBold);
 }
@@ -332,9 +338,9 @@ TEST(Highlight, LoadExtensionsKeepsItsLookUnderTheExtensionPanel) {
 TEST(Highlight, TheTwoDependencyPanelsShareCommand6) {
   FrameMachine m;
   Form1& f = m.form;
-  f.Command6_MouseMove(7);
+  f.Command6_MouseMove(Command6Index::kExit);
   EXPECT_EQ(f.Label31.BackColor.get(), kPanelHighlight);
-  f.Command6_MouseMove(2);
+  f.Command6_MouseMove(Command6Index::kShowSubDependencies);
   EXPECT_EQ(f.Label32.BackColor.get(), kPanelHighlight);
   EXPECT_EQ(f.Label31.BackColor.get(), kPanelColor);
   // Only the buttons of tab 7 take part.
@@ -349,7 +355,7 @@ TEST(Highlight, TheTwoDependencyPanelsShareCommand6) {
 TEST(Highlight, InflatePanelIsElementZeroOfItsOwnArray) {
   FrameMachine m;
   Form1& f = m.form;
-  f.Label19_MouseMove(2);
+  f.Label19_MouseMove(Label19Index::kExit);
   EXPECT_EQ(f.Label19[Label19Index::kPanel].BackColor.get(), kPanelHighlight);
   EXPECT_TRUE(f.Label19[Label19Index::kExit].FontBold);
   EXPECT_FALSE(f.Label19[Label19Index::kPanel].FontBold);

@@ -277,7 +277,7 @@ TEST(FindFiles, AHostLinkBackToAnAncestorIsWalkedOnce) {
   std::filesystem::create_directory_symlink(m.machine.host("C:\\Data"),
                                             m.machine.host("C:\\Data\\Inner\\Back"));
   m.select(".lst");
-  m.form.Label20[5].Click();
+  m.form.Label20[app::Label20Index::kFindFiles].Click();
   EXPECT_EQ(m.form.List1.Items(), (std::vector<std::string>{"c:\\data\\One.lst"}));
 }
 
