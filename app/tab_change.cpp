@@ -73,9 +73,9 @@ void resetExtensionAndDependencyCommands(Form1& form) {
   form.List1.Visible = false;
   static constexpr const char* kKeyCommands[] = {"Go to Key", "Go to Main Key", "Find Files", "Delete Key",
                                                  "Delete Main Key"};
-  for (int i = 3; i <= 7; ++i) {
+  for (int i = Label20Index::kGoToKey; i <= Label20Index::kDeleteMainKey; ++i) {
     form.Label20[i].Enabled = false;
-    form.Label20[i].Caption = kKeyCommands[i - 3];
+    form.Label20[i].Caption = kKeyCommands[i - Label20Index::kGoToKey];
   }
   for (int i = Command6Index::kShowSubDependencies; i <= Command6Index::kImportsExports; ++i)
     form.Command6[i].Enabled = false;

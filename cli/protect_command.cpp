@@ -66,14 +66,14 @@ int protectVerb(const ProtectOptions& o, CliContext& context, const GlobalOption
   if (session->ended()) return kExitUsage;
   protect::Form4& form4 = tab.form4();
   if (o.verb == "add") {
-    form4.Command1_Click(2);
+    form4.Command1_Click(protect::Form4::Command1Index::kAddUpdate);
   } else if (o.verb == "remove") {
     form4.List1.ListIndex = lineOf(form4.List1, title);
     if (form4.List1.ListIndex < 0) {
       context.err << "corvalis: " << title << " is not protected\n";
       return kExitFailed;
     }
-    form4.Command1_Click(1);
+    form4.Command1_Click(protect::Form4::Command1Index::kRemove);
   }
   for (const std::string& line : form4.List1.Items()) context.out << line << "\n";
   if (o.verb == "add") return lineOf(form4.List1, title) >= 0 ? kExitOk : kExitFailed;

@@ -68,7 +68,8 @@ void DependencyTabs::Command6_Click(int index) {
 void DependencyTabs::beginCommand() {
   form_.Label29.Caption = "";
   setListHeights(form_);
-  for (int i = 0; i <= 10; ++i) form_.Command6[i].Enabled = false;
+  for (int i = app::Command6Index::kFindFileToView; i <= app::Command6Index::kTasks; ++i)
+    form_.Command6[i].Enabled = false;
 }
 
 void DependencyTabs::endCommand(int index) {

@@ -59,8 +59,10 @@ void Form4::createWindow() {
     const char* caption;
     int top;
   };
-  for (const Button& b : {Button{2, "Add / Update", 915}, Button{1, "Remove", 1395},
-                          Button{3, "Reset list", 1875}, Button{0, "OK", 2355}}) {
+  for (const Button& b :
+       {Button{Command1Index::kAddUpdate, "Add / Update", 915},
+        Button{Command1Index::kRemove, "Remove", 1395}, Button{Command1Index::kResetList, "Reset list", 1875},
+        Button{Command1Index::kOk, "OK", 2355}}) {
     ui::CommandButton& button = place(Command1.add(b.index), kForm4Width - 1920, b.top, 1560, 375);
     button.Caption = b.caption;
     const int index = b.index;
@@ -163,16 +165,16 @@ void Form4::Form_Activate() {
 
 void Form4::Command1_Click(int index) {
   switch (index) {
-    case 0:
+    case Command1Index::kOk:
       OK();
       break;
-    case 1:
+    case Command1Index::kRemove:
       Remove();
       break;
-    case 2:
+    case Command1Index::kAddUpdate:
       AddUpdate();
       break;
-    case 3:
+    case Command1Index::kResetList:
       ResetList();
       break;
     default:

@@ -2,8 +2,8 @@
 // Form4, the Protected Files dialog: "Protected Files" (Label4(4)) on the Quick Scan tab hides the
 // main window and shows it. List1 holds the protected files, List2 the system folder's dll and ocx
 // files with names longer than 8.3 (which the System Version Checker cannot save), each with its
-// status against Longfile.sfc. The buttons Command1(index): 0 "OK", 1 "Remove", 2 "Add / Update",
-// 3 "Reset list"; a click on a line of List2 protects that file.
+// status against Longfile.sfc. The buttons Command1 (`Command1Index`): "OK", "Remove", "Add / Update",
+// "Reset list"; a click on a line of List2 protects that file.
 //
 // A protected file is kept in three places together: its value in the settings section "Protect"
 // (its date and time when protected), its line in List1 and its backup in WindowsFolder\sysbckup.
@@ -25,6 +25,9 @@ class Form4 : public ui::Form {
 
   ui::Label Label1{"Label1"};
   ui::ListBox List1{"List1"};
+  struct Command1Index {
+    enum : int { kOk = 0, kRemove = 1, kAddUpdate = 2, kResetList = 3 };
+  };
   ui::ControlArray<ui::CommandButton> Command1{"Command1"};
   ui::Label Label2{"Label2"};
   ui::ListBox List2{"List2"};
@@ -39,10 +42,10 @@ class Form4 : public ui::Form {
   void Command1_Click(int index);
   void List2_Click();
 
-  void OK();         // Command1(0)
-  void Remove();     // Command1(1)
-  void AddUpdate();  // Command1(2)
-  void ResetList();  // Command1(3)
+  void OK();         // Command1Index::kOk
+  void Remove();     // Command1Index::kRemove
+  void AddUpdate();  // Command1Index::kAddUpdate
+  void ResetList();  // Command1Index::kResetList
 
  private:
   void createWindow();

@@ -218,9 +218,9 @@ TEST(Highlight, HelpOnTheQuickScanTabAndBackOnTheTabBody) {
   Form1& f = m.form;
   f.Label4[Label4Index::kHelp].MouseMove();
   EXPECT_EQ(f.Label3.BackColor.get(), kPanelHighlight);
-  for (int i = 0; i <= 5; ++i) {
+  for (int i = Label4Index::kExit; i <= Label4Index::kViewLogFile; ++i) {
     EXPECT_EQ(f.Label4[i].ForeColor.get(), ui::kBlack) << i;
-    EXPECT_EQ(f.Label4[i].FontBold.get(), i == 3) << i;
+    EXPECT_EQ(f.Label4[i].FontBold.get(), i == Label4Index::kHelp) << i;
   }
 
   f.Label10[Label10Index::kRemoveFromList].MouseMove();
@@ -328,7 +328,8 @@ TEST(Highlight, LoadExtensionsKeepsItsLookUnderTheExtensionPanel) {
   f.Label17_MouseMove();
   EXPECT_EQ(f.Label17.BackColor.get(), kPanelHighlight);
   EXPECT_EQ(f.Label20[Label20Index::kLoadExtensions].ForeColor.get(), kButtonText);
-  for (int i = 1; i <= 7; ++i) EXPECT_EQ(f.Label20[i].ForeColor.get(), ui::kBlack) << i;
+  for (int i = Label20Index::kExit; i <= Label20Index::kDeleteMainKey; ++i)
+    EXPECT_EQ(f.Label20[i].ForeColor.get(), ui::kBlack) << i;
 
   f.Label20_MouseMove(Label20Index::kLoadExtensions);
   EXPECT_EQ(f.Label20[Label20Index::kLoadExtensions].ForeColor.get(), ui::kBlack);

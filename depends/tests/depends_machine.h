@@ -99,7 +99,8 @@ struct DependsMachine : testkit::WindowMachine<> {
   std::vector<std::string> rows(int index) const { return form.List6[index].Items(); }
   std::vector<bool> enabled() const {
     std::vector<bool> states;
-    for (int i = 0; i <= 10; ++i) states.push_back(static_cast<bool>(form.Command6[i].Enabled));
+    for (int i = app::Command6Index::kFindFileToView; i <= app::Command6Index::kTasks; ++i)
+      states.push_back(static_cast<bool>(form.Command6[i].Enabled));
     return states;
   }
 

@@ -56,7 +56,8 @@ TEST(ExtensionBrowser, ASelectionShowsTheFourValuesAndEnablesTheKeyButtons) {
   EXPECT_EQ(m.form.Label20[app::Label20Index::kFindFiles].Caption.get(), "Find .txt Files");
   EXPECT_EQ(m.form.Label20[app::Label20Index::kDeleteKey].Caption.get(), "Delete .txt");
   EXPECT_EQ(m.form.Label20[app::Label20Index::kDeleteMainKey].Caption.get(), "Delete txtfile");
-  for (int i = 3; i <= 7; ++i) EXPECT_TRUE(m.form.Label20[i].Enabled) << i;
+  for (int i = app::Label20Index::kGoToKey; i <= app::Label20Index::kDeleteMainKey; ++i)
+    EXPECT_TRUE(m.form.Label20[i].Enabled) << i;
 }
 
 TEST(ExtensionBrowser, NoMainKeyOrALongOneSetsTheMainKeyButtons) {

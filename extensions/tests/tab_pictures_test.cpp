@@ -70,7 +70,8 @@ TEST(TabPictures, InflateAFileWithAFileChosenAndTheFolderListsShown) {
   ASSERT_TRUE(app::ShowFolder(m.machine.platform().files(), m.form.Dir4, "C:\\WINNT\\system32"));
   m.form.Dir4.Click();
   QCoreApplication::processEvents();
-  for (int i : {1, 2, 3, 4}) expectWhole(m.binding, m.form.Label19[i]);
+  for (int i = app::Label19Index::kFileToInflate; i <= app::Label19Index::kInflateTheFile; ++i)
+    expectWhole(m.binding, m.form.Label19[i]);
   for (int i :
        {app::Label24Index::kNewFileName, app::Label24Index::kFileToInflate, app::Label24Index::kInstallTo})
     expectWhole(m.binding, m.form.Label24[i]);
@@ -90,7 +91,8 @@ TEST(TabPictures, ExtensionAssociationWithALongMainKeySelected) {
   m.machine.writeFile("C:\\Docs\\Report.doc", "x");
   m.form.Label20[app::Label20Index::kFindFiles].Click();
   QCoreApplication::processEvents();
-  for (int i = 0; i <= 7; ++i) expectWhole(m.binding, m.form.Label20[i]);
+  for (int i = app::Label20Index::kLoadExtensions; i <= app::Label20Index::kDeleteMainKey; ++i)
+    expectWhole(m.binding, m.form.Label20[i]);
   for (int i = app::Label5Index::kExtensionValue; i <= app::Label5Index::kOpensWith; ++i)
     expectWhole(m.binding, m.form.Label5[i]);
   save(m.binding.window(), "extensions-selected.png");

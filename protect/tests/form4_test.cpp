@@ -50,7 +50,7 @@ TEST(Form4, AddProtectsAFileAndAddingItAgainOnlyRefreshesItsTime) {
   m.machine.writeFile(kLongfile, "OLD.DLL,1,1/1/2000\r\n");
   m.ProtectedFiles_Click();
   m.dialogs.expectOpenFile(m.system("winaspi.dll"));
-  m.form4().Command1_Click(2);
+  m.form4().Command1_Click(Form4::Command1Index::kAddUpdate);
   EXPECT_EQ(m.form4().List1.Items(), (Lines{"winaspi.dll"}));
   EXPECT_EQ(m.settings.GetSetting("Protect", "winaspi.dll"),
             FileDateTimeText(m.sys, m.system("winaspi.dll")));
@@ -62,7 +62,7 @@ TEST(Form4, AddProtectsAFileAndAddingItAgainOnlyRefreshesItsTime) {
   m.writeFile(m.system("winaspi.dll"), "aspi 2", testkit::noonOf(2002, 2, 2));
   m.dialogs.expectOpenFile(m.system("winaspi.dll"))
       .expectMessage("winaspi.dll has been updated.", ui::kOkOnly, MsgResult::Ok);
-  m.form4().Command1_Click(2);
+  m.form4().Command1_Click(Form4::Command1Index::kAddUpdate);
   EXPECT_EQ(m.settings.GetSetting("Protect", "winaspi.dll"),
             FileDateTimeText(m.sys, m.system("winaspi.dll")));
   EXPECT_EQ(m.read(m.backup("winaspi.dll")), "aspi 1");  // the backup stays the first one
@@ -74,10 +74,10 @@ TEST(Form4, AddRefusesAFileOutsideTheSystemFolderAndACancel) {
   m.machine.writeFile("C:\\Data\\mine.dll", "x");
   m.ProtectedFiles_Click();
   m.dialogs.expectOpenFile(std::nullopt);
-  m.form4().Command1_Click(2);
+  m.form4().Command1_Click(Form4::Command1Index::kAddUpdate);
   m.dialogs.expectOpenFile("C:\\Data\\mine.dll")
       .expectMessage("mine.dll is not a System File.", ui::kOkOnly, MsgResult::Ok);
-  m.form4().Command1_Click(2);
+  m.form4().Command1_Click(Form4::Command1Index::kAddUpdate);
   EXPECT_TRUE(m.form4().List1.Items().empty());
   EXPECT_FALSE(m.logonValueExists());
 }
@@ -90,18 +90,18 @@ TEST(Form4, RemovingTheLastFileRemovesTheLogonValueAndNoKeepsEverything) {
                                 support::kTypeString),
             platform::kErrorSuccess);
   m.ProtectedFiles_Click();
-  m.form4().Command1_Click(1);  // nothing selected: nothing asked
+  m.form4().Command1_Click(Form4::Command1Index::kRemove);  // nothing selected: nothing asked
 
   m.form4().List1.ListIndex = 0;
   m.dialogs.expectMessage("Remove protection from a.dll?", ui::kYesNo, MsgResult::No);
-  m.form4().Command1_Click(1);
+  m.form4().Command1_Click(Form4::Command1Index::kRemove);
   EXPECT_EQ(m.form4().List1.Items(), (Lines{"a.dll", "b.dll"}));
   EXPECT_TRUE(m.logonValueExists());
 
   for (const char* name : {"a.dll", "b.dll"}) {
     m.form4().List1.ListIndex = 0;
     m.dialogs.expectMessage(std::string("Remove protection from ") + name + "?", ui::kYesNo, MsgResult::Yes);
-    m.form4().Command1_Click(1);
+    m.form4().Command1_Click(Form4::Command1Index::kRemove);
     EXPECT_EQ(m.settings.GetSetting("Protect", name), "");
     EXPECT_FALSE(m.exists(m.backup(name)));
     EXPECT_TRUE(m.exists(m.system(name)));
@@ -134,9 +134,9 @@ TEST(Form4, ResetListDeletesTheBaselineAndChangesNothingVisible) {
   m.dialogs
       .expectMessage("Rebuild the list of non 8.3 files in the System folder?", ui::kYesNo, MsgResult::Yes)
       .expectMessage("Close NT Corvalis restart it", ui::kOkOnly, MsgResult::Ok);
-  m.form4().Command1_Click(3);
+  m.form4().Command1_Click(Form4::Command1Index::kResetList);
   EXPECT_FALSE(m.exists(kLongfile));
-  m.form4().Command1_Click(0);
+  m.form4().Command1_Click(Form4::Command1Index::kOk);
   EXPECT_TRUE(m.form.Visible);
   m.ProtectedFiles_Click();  // still loaded: the list is not rebuilt
   EXPECT_EQ(m.form4().List2.Items(), before);

@@ -36,7 +36,7 @@ TEST(ProtectAtLogon, TheRestartRunsProtectWhichRepairsAChangedFile) {
   m.writeFile(m.system("winaspi.dll"), original, testkit::noonOf(2001, 5, 3));
   m.form.Label4_Click(app::Label4Index::kProtectedFiles);
   m.dialogs.expectOpenFile(m.system("winaspi.dll"));
-  m.form4().Command1_Click(2);
+  m.form4().Command1_Click(Form4::Command1Index::kAddUpdate);
   ASSERT_EQ(m.logonValue(), m.logonData());
 
   m.writeFile(m.system("winaspi.dll"), "replaced by an installer", testkit::noonOf(2002, 1, 9));
