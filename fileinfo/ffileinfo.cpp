@@ -91,11 +91,11 @@ void FFileInfo::createWindow() {
       {"MS-DOS path:", &txtDosPath}, {"MS-DOS name:", &txtDosName},
       {"Created:", &txtCreated},     {"Modified:", &txtModified},
       {"Accessed:", &txtAccessed}};
-  separator(kLineBelowName, 1170);
+  separator(Line1Index::kBelowName, 1170);
   int top = 1290;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (i == 4) {
-      separator(kLineBelowCompressedSize, top + 30);
+      separator(Line1Index::kBelowCompressedSize, top + 30);
       top += 150;
     }
     if (i == 6) top += 90;
@@ -106,7 +106,7 @@ void FFileInfo::createWindow() {
     general(*field(*rows[i].second, kFieldLeft, top, kPageWidth - kFieldLeft));
     top += kRow;
   }
-  separator(kLineBelowAccessed, top + 30);
+  separator(Line1Index::kBelowAccessed, top + 30);
   top += 150;
   ui::Label& attributes = place(lblGeneral.add(static_cast<int>(rows.size())), kCaptionLeft, top + 120,
                                 kCaptionWidth, kFieldHeight);
@@ -116,10 +116,11 @@ void FFileInfo::createWindow() {
   place(fraAttributes, kFieldLeft, top, kPageWidth - kFieldLeft, 780);
   fraAttributes.Enabled = false;
   general(fraAttributes);
-  const std::vector<std::tuple<int, const char*, int, int>> boxes = {{kAttrReadOnlyBox, "&Read-only", 0, 0},
-                                                                     {kAttrArchiveBox, "Ar&chive", 1, 0},
-                                                                     {kAttrHiddenBox, "Hi&dden", 0, 1},
-                                                                     {kAttrSystemBox, "&System", 1, 1}};
+  const std::vector<std::tuple<int, const char*, int, int>> boxes = {
+      {ChkAttrIndex::kReadOnly, "&Read-only", 0, 0},
+      {ChkAttrIndex::kArchive, "Ar&chive", 1, 0},
+      {ChkAttrIndex::kHidden, "Hi&dden", 0, 1},
+      {ChkAttrIndex::kSystem, "&System", 1, 1}};
   const int boxWidth = (kPageWidth - kFieldLeft - 240) / 2;
   for (const auto& [index, caption, column, row] : boxes) {
     ui::CheckBox& box = place(chkAttr.add(index), kFieldLeft + 120 + column * boxWidth,
@@ -170,7 +171,7 @@ void FFileInfo::Form_Load() {
   loaded_ = true;
   ClearFields();
   // The light line of each pair lies one pixel below its dark line.
-  for (int dark : {kLineBelowName, kLineBelowCompressedSize, kLineBelowAccessed})
+  for (int dark : {Line1Index::kBelowName, Line1Index::kBelowCompressedSize, Line1Index::kBelowAccessed})
     Line1[dark + 1].Top = Line1[dark].Top + kLineTwips;
   picIcon.Width = 480;
   picIcon.Height = 480;
@@ -281,10 +282,10 @@ void FFileInfo::LoadFileInfo(std::string path) {
 
 void FFileInfo::showAttributes() {
   const CFileInfo* info = m_FileInfo.get();
-  chkAttr[kAttrReadOnlyBox].Value = info != nullptr && info->attrReadOnly() ? 1 : 0;
-  chkAttr[kAttrArchiveBox].Value = info != nullptr && info->attrArchive() ? 1 : 0;
-  chkAttr[kAttrHiddenBox].Value = info != nullptr && info->attrHidden() ? 1 : 0;
-  chkAttr[kAttrSystemBox].Value = info != nullptr && info->attrSystem() ? 1 : 0;
+  chkAttr[ChkAttrIndex::kReadOnly].Value = info != nullptr && info->attrReadOnly() ? 1 : 0;
+  chkAttr[ChkAttrIndex::kArchive].Value = info != nullptr && info->attrArchive() ? 1 : 0;
+  chkAttr[ChkAttrIndex::kHidden].Value = info != nullptr && info->attrHidden() ? 1 : 0;
+  chkAttr[ChkAttrIndex::kSystem].Value = info != nullptr && info->attrSystem() ? 1 : 0;
 }
 
 void FFileInfo::lstVerInfo_Click() {

@@ -29,15 +29,6 @@ class FFileInfo : public ui::Form {
   // The tabs of TabInfo.
   static constexpr int kTabGeneral = 0;
   static constexpr int kTabVersion = 1;
-  // The attribute boxes chkAttr(i).
-  static constexpr int kAttrReadOnlyBox = 0;
-  static constexpr int kAttrArchiveBox = 1;
-  static constexpr int kAttrHiddenBox = 3;
-  static constexpr int kAttrSystemBox = 4;
-  // The separator lines Line1(i): dark lines at even indexes, each with its light line at i + 1.
-  static constexpr int kLineBelowName = 0;
-  static constexpr int kLineBelowCompressedSize = 2;
-  static constexpr int kLineBelowAccessed = 4;
 
   // The system folder (for a file given without one) is read from `sys` at each call.
   explicit FFileInfo(support::System& sys);
@@ -50,6 +41,9 @@ class FFileInfo : public ui::Form {
   // General.
   ui::PictureBox picIcon{"picIcon"};
   ui::TextBox txtFilename{"txtFilename"};
+  struct Line1Index {  // the separators: each dark line, with its light line at the next index
+    enum : int { kBelowName = 0, kBelowCompressedSize = 2, kBelowAccessed = 4 };
+  };
   ui::ControlArray<ui::Label> Line1{"Line1"};
   ui::ControlArray<ui::Label> lblGeneral{"lblGeneral"};  // the captions, one per row below
   ui::TextBox txtType{"txtType"};
@@ -62,6 +56,9 @@ class FFileInfo : public ui::Form {
   ui::TextBox txtModified{"txtModified"};
   ui::TextBox txtAccessed{"txtAccessed"};
   ui::Frame fraAttributes{"fraAttributes"};
+  struct ChkAttrIndex {  // the attribute boxes; there is no chkAttr(2)
+    enum : int { kReadOnly = 0, kArchive = 1, kHidden = 3, kSystem = 4 };
+  };
   ui::ControlArray<ui::CheckBox> chkAttr{"chkAttr"};
   // Version.
   ui::ControlArray<ui::Label> lblVersion{"lblVersion"};

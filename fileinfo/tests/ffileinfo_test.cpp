@@ -41,12 +41,12 @@ TEST(FFileInfo, ShowPropertiesFillsTheGeneralPageWithoutShowing) {
   EXPECT_EQ(m.form.txtCompSize.Text.get(), "File is not compressed");
   EXPECT_EQ(m.form.txtDosName.Text.get(), "FOO.DLL");
   EXPECT_EQ(m.form.txtDosPath.Text.get(), "C:\\WINNT\\system32\\");
-  EXPECT_EQ(m.form.chkAttr[FFileInfo::kAttrArchiveBox].Value.get(), 1);
-  EXPECT_EQ(m.form.chkAttr[FFileInfo::kAttrReadOnlyBox].Value.get(), 0);
+  EXPECT_EQ(m.form.chkAttr[FFileInfo::ChkAttrIndex::kArchive].Value.get(), 1);
+  EXPECT_EQ(m.form.chkAttr[FFileInfo::ChkAttrIndex::kReadOnly].Value.get(), 0);
   // The boxes only show: a click gives the file's value back.
-  m.form.chkAttr[FFileInfo::kAttrReadOnlyBox].Value = 1;
-  m.form.chkAttr[FFileInfo::kAttrReadOnlyBox].Click();
-  EXPECT_EQ(m.form.chkAttr[FFileInfo::kAttrReadOnlyBox].Value.get(), 0);
+  m.form.chkAttr[FFileInfo::ChkAttrIndex::kReadOnly].Value = 1;
+  m.form.chkAttr[FFileInfo::ChkAttrIndex::kReadOnly].Click();
+  EXPECT_EQ(m.form.chkAttr[FFileInfo::ChkAttrIndex::kReadOnly].Value.get(), 0);
   EXPECT_FALSE(m.form.fraAttributes.Enabled);
   EXPECT_FALSE(m.form.picIcon.Icon.get().empty());
   EXPECT_TRUE(m.form.GeneralShown());
@@ -154,7 +154,8 @@ TEST(FFileInfo, LoadingPutsThePlaceholdersAndClosingUnloads) {
   EXPECT_TRUE(m.form.Visible);
   EXPECT_EQ(m.form.lstVerInfo.Items().size(), VersionPlaceholders().size());
   EXPECT_EQ(m.form.lstVerInfo.List(0), "Company Name");
-  EXPECT_EQ(m.form.Line1[1].Top.get(), m.form.Line1[0].Top.get() + 15);
+  EXPECT_EQ(m.form.Line1[FFileInfo::Line1Index::kBelowName + 1].Top.get(),
+            m.form.Line1[FFileInfo::Line1Index::kBelowName].Top.get() + 15);
   m.machine.writeFile("C:\\WINNT\\system32\\foo.dll", test::dllWithIcon(0xFF00FF00));
   m.form.ShowProperties("foo.dll", "");
   EXPECT_NE(m.form.lstVerInfo.ListCount(), static_cast<int>(VersionPlaceholders().size()));
