@@ -172,47 +172,40 @@ class CheckBinder : public Binder {
   QCheckBox* view_;
 };
 
-class TextBinder : public Binder {
- public:
-  TextBinder(ui::TextBox& text, QLineEdit* widget, double dpi)
-      : Binder(text, widget, kFieldColors, dpi), text_(text), view_(widget) {
-    QObject::connect(view_, &QLineEdit::textEdited, this, [this](const QString& typed) {
-      text_.Text = toAnsi(typed);
-      if (text_.Change) text_.Change();
-    });
-  }
-
- protected:
-  bool applyOwn(std::string_view property) override {
-    if (property == "Text") {
-      const QString shown = fromAnsi(text_.Text.get());
-      if (view_->text() != shown) view_->setText(shown);
-    } else if (property == "Locked") {
-      view_->setReadOnly(text_.Locked);
-    } else {
-      return false;
-    }
-    return true;
-  }
-  void applyAllOwn() override {
-    applyOwn("Text");
-    applyOwn("Locked");
-  }
-
- private:
-  ui::TextBox& text_;
-  QLineEdit* view_;
+// The two kinds of text box differ only in their widget: one line in a QLineEdit, several in a
+// QPlainTextEdit that scrolls up and down. Each kind says how its widget shows, reads and reports text.
+struct OneLine {
+  using View = QLineEdit;
+  static void prepare(QLineEdit*) {}
+  // Typing alone reports (the program's own setText does not), and each report is a change.
+  static constexpr auto kTyped = &QLineEdit::textEdited;
+  static constexpr bool kReportsOwnChanges = false;
+  static QString read(const QLineEdit* view) { return view->text(); }
+  static QString shown(const std::string& text) { return fromAnsi(text); }
+  static void show(QLineEdit* view, const QString& text) { view->setText(text); }
 };
 
-// A text box of several lines: read as it is typed, scrolled up and down.
-class MemoBinder : public Binder {
+struct SeveralLines {
+  using View = QPlainTextEdit;
+  static void prepare(QPlainTextEdit* view) { view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn); }
+  // Reports the program's own changes too: a text the box already holds is no change.
+  static constexpr auto kTyped = &QPlainTextEdit::textChanged;
+  static constexpr bool kReportsOwnChanges = true;
+  static QString read(const QPlainTextEdit* view) { return view->toPlainText(); }
+  static QString shown(const std::string& text) { return displayText(text); }
+  static void show(QPlainTextEdit* view, const QString& text) { view->setPlainText(text); }
+};
+
+template <class Kind>
+class TextBinder : public Binder {
  public:
-  MemoBinder(ui::TextBox& text, QPlainTextEdit* widget, double dpi)
+  using View = typename Kind::View;
+  TextBinder(ui::TextBox& text, View* widget, double dpi)
       : Binder(text, widget, kFieldColors, dpi), text_(text), view_(widget) {
-    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QObject::connect(view_, &QPlainTextEdit::textChanged, this, [this] {
-      const std::string typed = toAnsi(view_->toPlainText());
-      if (typed == text_.Text.get()) return;
+    Kind::prepare(view_);
+    QObject::connect(view_, Kind::kTyped, this, [this] {
+      const std::string typed = toAnsi(Kind::read(view_));
+      if (Kind::kReportsOwnChanges && typed == text_.Text.get()) return;
       text_.Text = typed;
       if (text_.Change) text_.Change();
     });
@@ -221,8 +214,8 @@ class MemoBinder : public Binder {
  protected:
   bool applyOwn(std::string_view property) override {
     if (property == "Text") {
-      const QString shown = displayText(text_.Text.get());
-      if (view_->toPlainText() != shown) view_->setPlainText(shown);
+      const QString shown = Kind::shown(text_.Text.get());
+      if (Kind::read(view_) != shown) Kind::show(view_, shown);
     } else if (property == "Locked") {
       view_->setReadOnly(text_.Locked);
     } else {
@@ -237,7 +230,7 @@ class MemoBinder : public Binder {
 
  private:
   ui::TextBox& text_;
-  QPlainTextEdit* view_;
+  View* view_;
 };
 
 class FrameBinder : public Binder {
@@ -638,10 +631,12 @@ void FormBinding::bind(ui::Control& control) {
     binder = new ButtonBinder(*button, track(new QPushButton(parent), control, Click::Signal), dpi_);
   } else if (auto* check = dynamic_cast<ui::CheckBox*>(&control)) {
     binder = new CheckBinder(*check, track(new QCheckBox(parent), control, Click::Signal), dpi_);
-  } else if (auto* memo = dynamic_cast<ui::TextBox*>(&control); memo != nullptr && memo->MultiLine()) {
-    binder = new MemoBinder(*memo, track(new QPlainTextEdit(parent), control, Click::Release), dpi_);
   } else if (auto* text = dynamic_cast<ui::TextBox*>(&control)) {
-    binder = new TextBinder(*text, track(new QLineEdit(parent), control, Click::Release), dpi_);
+    if (text->MultiLine())
+      binder = new TextBinder<SeveralLines>(*text, track(new QPlainTextEdit(parent), control, Click::Release),
+                                            dpi_);
+    else
+      binder = new TextBinder<OneLine>(*text, track(new QLineEdit(parent), control, Click::Release), dpi_);
   } else if (auto* frame = dynamic_cast<ui::Frame*>(&control)) {
     binder = new FrameBinder(*frame, track(new QGroupBox(parent), control, Click::Release), dpi_);
   } else if (auto* image = dynamic_cast<ui::Image*>(&control)) {
