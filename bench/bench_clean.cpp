@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/form1.h"
+#include "bench/large_demo_machine.h"
 #include "dlltools/clean_system_folder_tab.h"
 #include "fileinfo/file_version_info.h"
 #include "pe/builder.h"
@@ -28,41 +29,25 @@ namespace {
 
 using namespace corvalis;
 
-struct CleanBench {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvalis-bench-clean";
-  std::unique_ptr<platform::Platform> platform;
-  testkit::AnswerYes dialogs;
-  ui::NoEvents events;
-  std::unique_ptr<support::System> sys;
-  std::unique_ptr<app::Form1> form;
+// pewalk.exe is built beside the benchmark.
+setup::DemoOptions withPewalk() {
+  const auto pewalk = platform::findCompanionProgram("pewalk");
+  if (!pewalk) throw std::runtime_error("pewalk is not built beside the benchmark");
+  setup::DemoOptions options;
+  options.binFolder = pewalk->parent_path();
+  return options;
+}
+
+struct CleanBench : bench::LargeDemoWindow<> {
   std::unique_ptr<dlltools::CleanSystemFolderTab> tab;
 
-  CleanBench() {
-    std::filesystem::remove_all(folder);
-    setup::DemoOptions options;
-    options.size = setup::DemoSize::Large;
-    // pewalk.exe is built beside the benchmark.
-    const auto pewalk = platform::findCompanionProgram("pewalk");
-    if (!pewalk) throw std::runtime_error("pewalk is not built beside the benchmark");
-    options.binFolder = pewalk->parent_path();
-    setup::DemoReport report;
-    std::string error;
-    if (!setup::buildDemoMachine(folder, options, report, error)) throw std::runtime_error(error);
-    platform = platform::Platform::open(folder, error);
-    if (!platform) throw std::runtime_error(error);
-    sys = std::make_unique<support::System>(*platform, dialogs, events);
-    sys->AppFolder = platform->machine().description().appFolder;
-    sys->LoadWindowsFolder();
-    sys->LoadSystemFolder();
-    sys->DetectWindowsVersion();
-    form = std::make_unique<app::Form1>(*sys, dialogs, events);
+  CleanBench() : LargeDemoWindow("corvalis-bench-clean", withPewalk()) {
     tab = std::make_unique<dlltools::CleanSystemFolderTab>(*form);
     // The search needs the installation record; one line is enough to start it.
     const std::string ofdata = sys->AppFolder + "\\Ofdata.sfc";
     if (!sys->FileExists(ofdata))
       platform->files().writeFile(ofdata, "kernel32.dll,5.0.2195.1,12/7/1999\r\n");
   }
-  ~CleanBench() { std::filesystem::remove_all(folder); }
 };
 
 void BM_UnusedDllSearch(benchmark::State& state) {

@@ -8,12 +8,15 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/form1.h"
+#include "bench/large_demo_machine.h"
 #include "database/collect_install_info.h"
 #include "database/database_paths.h"
 #include "database/sfc_file.h"
@@ -102,22 +105,15 @@ void BM_CollectInstallInfo(benchmark::State& state) {
 BENCHMARK(BM_CollectInstallInfo)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 void BM_CollectLargeDemoMachine(benchmark::State& state) {
-  const fs::path folder = fs::temp_directory_path() / "corvalis-bench-collect";
-  fs::remove_all(folder);
-  setup::DemoOptions options;
-  options.size = setup::DemoSize::Large;
-  setup::DemoReport report;
-  std::string error;
-  if (!setup::buildDemoMachine(folder, options, report, error)) {
-    state.SkipWithError(error.c_str());
+  std::unique_ptr<bench::LargeDemoMachine> demo;
+  try {
+    demo = std::make_unique<bench::LargeDemoMachine>("corvalis-bench-collect");
+  } catch (const std::runtime_error& e) {
+    state.SkipWithError(e.what());
     return;
   }
-  auto platform = platform::Platform::open(folder, error);
-  if (!platform) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  const std::string appFolder = platform->machine().description().appFolder;
+  platform::Platform* platform = demo->platform.get();
+  const std::string appFolder = demo->appFolder();
   std::size_t records = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -143,8 +139,6 @@ void BM_CollectLargeDemoMachine(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["records"] = static_cast<double>(records);
-  platform.reset();
-  fs::remove_all(folder);
 }
 BENCHMARK(BM_CollectLargeDemoMachine)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

@@ -12,13 +12,9 @@
 #include <string>
 
 #include "app/form1.h"
+#include "bench/large_demo_machine.h"
 #include "depends/dependency_tabs.h"
 #include "pe/builder.h"
-#include "platform/platform.h"
-#include "setup/demo_machine.h"
-#include "support/system.h"
-#include "testkit/bench_window.h"
-#include "ui/events.h"
 
 namespace {
 
@@ -37,35 +33,14 @@ class ChooseProgram : public testkit::AnswerYes {
 
 std::string moduleName(int i) { return "BENCH" + std::to_string(i) + ".dll"; }
 
-struct DependsBench {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvalis-bench-depends";
-  std::unique_ptr<platform::Platform> platform;
-  ChooseProgram dialogs;
-  ui::NoEvents events;
-  std::unique_ptr<support::System> sys;
-  std::unique_ptr<app::Form1> form;
+struct DependsBench : bench::LargeDemoWindow<ChooseProgram> {
   std::unique_ptr<depends::DependencyTabs> tabs;
 
-  DependsBench() {
-    std::filesystem::remove_all(folder);
-    setup::DemoOptions options;
-    options.size = setup::DemoSize::Large;
-    setup::DemoReport report;
-    std::string error;
-    if (!setup::buildDemoMachine(folder, options, report, error)) throw std::runtime_error(error);
-    platform = platform::Platform::open(folder, error);
-    if (!platform) throw std::runtime_error(error);
-    sys = std::make_unique<support::System>(*platform, dialogs, events);
-    sys->AppFolder = platform->machine().description().appFolder;
-    sys->LoadWindowsFolder();
-    sys->LoadSystemFolder();
-    sys->DetectWindowsVersion();
-    form = std::make_unique<app::Form1>(*sys, dialogs, events);
+  DependsBench() : LargeDemoWindow("corvalis-bench-depends") {
     form->CommonDir = sys->ShellFolderPath("commonfiles", true);
     tabs = std::make_unique<depends::DependencyTabs>(*form);
     writeImages();
   }
-  ~DependsBench() { std::filesystem::remove_all(folder); }
 
   void write(const std::string& windowsPath, const pe::ImageSpec& spec) {
     (void)platform->files().makeSureDirectoryPathExists(windowsPath);

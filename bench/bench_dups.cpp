@@ -14,12 +14,8 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "bench/large_demo_machine.h"
 #include "dups/redundant_dll_tab.h"
-#include "platform/platform.h"
-#include "setup/demo_machine.h"
-#include "support/system.h"
-#include "testkit/bench_window.h"
-#include "ui/events.h"
 
 extern char** environ;
 
@@ -32,33 +28,12 @@ using app::Label12Index;
 using app::Label13Index;
 using app::List3Index;
 
-struct DupsBench {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvalis-bench-dups";
-  std::unique_ptr<platform::Platform> platform;
-  testkit::AnswerYes dialogs;
-  ui::NoEvents events;
-  std::unique_ptr<support::System> sys;
-  std::unique_ptr<Form1> form;
+struct DupsBench : bench::LargeDemoWindow<> {
   std::unique_ptr<dups::RedundantDllTab> tab;
 
-  DupsBench() {
-    std::filesystem::remove_all(folder);
-    setup::DemoOptions options;
-    options.size = setup::DemoSize::Large;
-    setup::DemoReport report;
-    std::string error;
-    if (!setup::buildDemoMachine(folder, options, report, error)) throw std::runtime_error(error);
-    platform = platform::Platform::open(folder, error);
-    if (!platform) throw std::runtime_error(error);
-    sys = std::make_unique<support::System>(*platform, dialogs, events);
-    sys->AppFolder = platform->machine().description().appFolder;
-    sys->LoadWindowsFolder();
-    sys->LoadSystemFolder();
-    sys->DetectWindowsVersion();
-    form = std::make_unique<Form1>(*sys, dialogs, events);
+  DupsBench() : LargeDemoWindow("corvalis-bench-dups") {
     tab = std::make_unique<dups::RedundantDllTab>(*form);
   }
-  ~DupsBench() { std::filesystem::remove_all(folder); }
 
   // The host folder of drive C:, the only local hard drive the search walks.
   std::filesystem::path driveC() const { return platform->files().resolve("C:\\").host; }
