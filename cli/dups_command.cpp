@@ -24,17 +24,14 @@ struct DupsOptions {
 };
 
 int search(const DupsOptions& o, CliContext& context, const GlobalOptions& global) {
-  bool unreadable = false;
-  std::unique_ptr<ui::Dialogs> own = answeringDialogs(o.answerAll, o.answers, context, unreadable);
-  if (unreadable) return kExitUsage;
-  ui::NoEvents events;
-  auto session = startCorvant(context, global, own ? *own : context.dialogs(), events);
-  if (!session) return kExitUsage;
+  const auto run = startAnswered(context, global, o.answerAll, o.answers);
+  if (!run) return kExitUsage;
+  app::CorvantSession& session = *run->session;
 
-  Form1& form = session->form();
+  Form1& form = session.form();
   dups::RedundantDllTab tab(form);
   form.Label12_Click(o.newer ? Label12Index::kFindNewerVersions : Label12Index::kSearchForDuplicates);
-  if (session->ended()) return kExitUsage;
+  if (session.ended()) return kExitUsage;
   const ui::ListBox& folders = form.List3[List3Index::kFolders];
   const ui::ListBox& names = form.List3[List3Index::kNames];
   for (int i = 0; i < folders.ListCount(); ++i)

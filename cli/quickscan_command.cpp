@@ -17,17 +17,14 @@ struct QuickScanOptions {
 };
 
 int quickScan(const QuickScanOptions& o, CliContext& context, const GlobalOptions& global) {
-  bool unreadable = false;
-  std::unique_ptr<ui::Dialogs> own = answeringDialogs(o.answerAll, o.answers, context, unreadable);
-  if (unreadable) return kExitUsage;
-  ui::NoEvents events;
-  auto session = startCorvant(context, global, own ? *own : context.dialogs(), events);
-  if (!session) return kExitUsage;
+  const auto run = startAnswered(context, global, o.answerAll, o.answers);
+  if (!run) return kExitUsage;
+  app::CorvantSession& session = *run->session;
 
-  app::Form1& form = session->form();
+  app::Form1& form = session.form();
   quickscan::QuickScanTab tab(form);
   form.Label4_Click(app::Label4Index::kScanFiles);
-  if (session->ended()) return kExitUsage;
+  if (session.ended()) return kExitUsage;
   quickscan::Form3& form3 = tab.form3();
   for (const std::string& line : form3.List1.Items()) context.out << line << "\n";
   if (!form3.Loaded()) return kExitFailed;

@@ -32,6 +32,18 @@ std::unique_ptr<app::CorvantSession> startCorvant(CliContext& context, const Glo
   return session;
 }
 
+std::unique_ptr<AnsweredRun> startAnswered(CliContext& context, const GlobalOptions& global,
+                                           const AnswerFlags& flags, const std::string& answersFile) {
+  auto run = std::make_unique<AnsweredRun>();
+  bool unreadable = false;
+  run->answering = answeringDialogs(flags, answersFile, context, unreadable);
+  if (unreadable) return nullptr;
+  run->session =
+      startCorvant(context, global, run->answering ? *run->answering : context.dialogs(), run->events);
+  if (!run->session) return nullptr;
+  return run;
+}
+
 std::string asLines(std::string text) {
   for (char& c : text)
     if (c == '\r') c = '\n';

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/session.h"
+#include "cli/answer_all.h"
 #include "cli/cli_context.h"
 #include "ui/dialogs.h"
 #include "ui/events.h"
@@ -16,6 +17,20 @@ namespace corvalis::cli {
 // ended the program.
 std::unique_ptr<app::CorvantSession> startCorvant(CliContext& context, const GlobalOptions& global,
                                                   ui::Dialogs& dialogs, ui::Events& events);
+
+// A run of the program without a window whose questions --yes, --no or an answers file may answer
+// (else the command's own dialogs ask): those dialogs, events that never come, and the session started
+// with them. The session refers to both, so the three live and go together.
+struct AnsweredRun {
+  std::unique_ptr<ui::Dialogs> answering;  // nullptr: the command's own dialogs ask
+  ui::NoEvents events;
+  std::unique_ptr<app::CorvantSession> session;
+};
+
+// Starts the run as startCorvant does. nullptr, after saying why, when the answers file cannot be read
+// or the program did not start.
+std::unique_ptr<AnsweredRun> startAnswered(CliContext& context, const GlobalOptions& global,
+                                           const AnswerFlags& flags, const std::string& answersFile);
 
 // A label's text for the terminal: each carriage return the program puts in it becomes a line break.
 std::string asLines(std::string text);
