@@ -17,19 +17,7 @@
 namespace corvalis::dups {
 namespace {
 
-using app::Check1Index;
-using app::Label12Index;
-using app::Label13Index;
-using app::List3Index;
-using testing::DupsMachine;
-using testing::Form1;
-using testing::kSystem;
-using ui::MsgResult;
-using Strings = std::vector<std::string>;
-
-constexpr pe::FixedFileInfo::Parts kSystemVersion{5, 0, 2195, 1};
-constexpr pe::FixedFileInfo::Parts kNewerVersion{5, 0, 2195, 7};
-constexpr pe::FixedFileInfo::Parts kOlderVersion{4, 0, 1381, 4};
+using namespace testing;  // dups_machine.h
 
 platform::MachineDescription manyDrives() {
   using platform::Drive;

@@ -33,11 +33,19 @@ struct StepEvents : ui::Events {
   }
 };
 
+// The tests' vocabulary: a test file takes it whole with `using namespace testing;`.
 using Form1 = app::Form1;
 using app::Check1Index;
 using app::Label12Index;
 using app::Label13Index;
 using app::List3Index;
+using ui::MsgResult;
+using Strings = std::vector<std::string>;
+
+// The system folder's copy, one newer and one older.
+inline constexpr pe::FixedFileInfo::Parts kSystemVersion{5, 0, 2195, 1};
+inline constexpr pe::FixedFileInfo::Parts kNewerVersion{5, 0, 2195, 7};
+inline constexpr pe::FixedFileInfo::Parts kOlderVersion{4, 0, 1381, 4};
 
 struct DupsMachine : testkit::WindowMachine<testkit::ExpectingDialogs, StepEvents> {
   RedundantDllTab tab{form};
