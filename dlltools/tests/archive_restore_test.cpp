@@ -10,12 +10,7 @@
 namespace corvalis::dlltools {
 namespace {
 
-using app::Command5Index;
-using app::Label28Index;
-using app::List4Index;
-using app::List7Index;
-using testing::CleanMachine;
-using testing::imageImporting;
+using namespace testing;  // clean_machine.h
 
 constexpr const char* kArchived =
     "The files have been Archived to C:\\WINNT\\Bckupdll. Do not delete the two sub folders until you are "

@@ -15,6 +15,12 @@
 
 namespace corvalis::dlltools::testing {
 
+// The tests' vocabulary: a test file takes it whole with `using namespace testing;`.
+using app::Command5Index;
+using app::Label28Index;
+using app::List4Index;
+using app::List7Index;
+
 inline constexpr const char* kApp = "C:\\Program Files\\Corvalis";
 inline constexpr const char* kWindows = "C:\\WINNT";
 inline constexpr const char* kSystem = "C:\\WINNT\\system32";

@@ -20,10 +20,7 @@
 namespace corvalis::dlltools {
 namespace {
 
-using app::Label28Index;
-using app::List4Index;
-using testing::CleanMachine;
-using testing::imageImporting;
+using namespace testing;  // clean_machine.h
 
 void picture(qt::FormBinding& binding, const char* file) {
   QCoreApplication::processEvents();

@@ -11,13 +11,7 @@
 namespace corvalis::dlltools {
 namespace {
 
-using app::Command5Index;
-using app::Label28Index;
-using app::List4Index;
-using app::List7Index;
-using testing::CleanMachine;
-using testing::imageImporting;
-using testing::kApp;
+using namespace testing;  // clean_machine.h
 
 constexpr const char* kCompleted =
     "Search is completed. Review the lists, you may double click on any DLL file you do not wish to archive. "
