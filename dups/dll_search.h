@@ -24,6 +24,8 @@ namespace corvalis::dups {
 inline constexpr const char* kDuplicatesFound = " file(s) were found that are duplicates.";
 inline constexpr const char* kNewerFound = " file(s) were found that need updating.";
 inline constexpr const char* kSearchCanceled = "Search Canceled";
+// Followed by the file's name in lower case: a copy whose version could not be read.
+inline constexpr const char* kNoFileVersion = "Unable to get file version for ";
 
 class DllSearch {
  public:
@@ -34,7 +36,8 @@ class DllSearch {
   // Label12(2): asks, and on Yes stops the running search at its next file or folder.
   void Cancel();
   // The newer-version test of folder & name (folder ending in "\") against the system folder's copy;
-  // the verdict goes to form.PostIt.
+  // the verdict goes to form.PostIt. When either copy cannot be read, Label13(1) says so and the
+  // verdict is False.
   void CheckNewerVersion(const std::string& folder, const std::string& name);
 
  private:

@@ -13,6 +13,7 @@
 #include "app/skip_lists.h"
 #include "dups/tests/dups_machine.h"
 #include "dups/version_compare.h"
+#include "testkit/unreadable_file.h"
 
 namespace corvalis::dups {
 namespace {
@@ -214,6 +215,26 @@ TEST(CancelSearch, YesKeepsWhatWasFoundAndNoGoesOn) {
     }
     EXPECT_FALSE(m.form.Label12[Label12Index::kCancelSearch].Enabled);
   }
+}
+
+TEST(NewerSearch, ACopyThatCannotBeReadIsReportedAndNotListedAndTheWalkGoesOn) {
+  DupsMachine m;
+  m.writeDll(m.system("A.DLL"), kSystemVersion);
+  m.writeDll("C:\\Apps\\A.DLL", kNewerVersion);
+  m.machine.writeFile("C:\\Plain\\A.DLL", "a copy without version resource");
+  m.writeDll("C:\\Zoo\\A.DLL", kNewerVersion);
+  std::vector<std::string> messages;
+  m.form.Label13[Label13Index::kMessage].listen([&messages](ui::Control& line, std::string_view property) {
+    const std::string caption = static_cast<ui::Label&>(line).Caption.get();
+    if (property == "Caption" && !caption.empty()) messages.push_back(caption);
+  });
+  const testkit::UnreadableFile locked(m.machine.host("C:\\Apps\\A.DLL"));
+  if (!locked.made()) GTEST_SKIP() << "the file could not be made unreadable here";
+  m.newer();
+  EXPECT_EQ(m.found(), Strings{"C:\\Zoo\\A.DLL"});
+  // Shown while the search goes on; the copy without version is simply not newer.
+  EXPECT_EQ(messages, Strings{"Unable to get file version for a.dll"});
+  EXPECT_EQ(m.line(Label13Index::kSummary), "1 file(s) were found that need updating.");
 }
 
 TEST(Comparison, ShowsBothVersionsAndDatesColouredByTheVerdict) {
