@@ -61,6 +61,8 @@ void DllSearch::Start(bool newer) {
     form_.Player2.Open(clip);
     form_.Player2.Play();
   }
+  // The keys of the result lists (N cancels) work from the start.
+  form_.List3[List3Index::kFolders].SetFocus();
   WalkDrives();
   Finish();
 }

@@ -10,7 +10,8 @@
 // local hard drive or has no readable volume; the files of a folder ending in "\i386\", of the
 // installation source, of the system folder itself and of the Windows folder's Sysbckup; the legacy
 // Readme.txt's "Donotread" folder prefix and "DonotreadDrive" drive. A second search is not started
-// while one runs.
+// while one runs. The focus goes to the folder list when a search starts, and the hourglass shows
+// until it ends.
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "qt/form_binding.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,6 +53,10 @@ constexpr int kTabRowTwips = 330;
 // caption bar take 8 x 33 pixels at 96 dpi.
 constexpr double kFrameWidthPx = 8;
 constexpr double kFrameHeightPx = 33;
+
+// The focus policy a widget's kind gives it, kept while the binding takes the focus away outside the
+// shown area.
+constexpr const char* kOwnFocusPolicy = "corvalisOwnFocusPolicy";
 
 class LabelBinder : public Binder {
  public:
@@ -157,6 +162,12 @@ class CheckBinder : public Binder {
       const int value = check_.Value;
       view_->setTristate(value == 2);
       view_->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    } else if (property == "TabStop") {
+      const Qt::FocusPolicy policy = check_.TabStop ? Qt::StrongFocus : Qt::NoFocus;
+      // The policy the shown area lets the box have from now on.
+      view_->setProperty(kOwnFocusPolicy, static_cast<int>(policy));
+      view_->setFocusPolicy(policy);
+      if (policy == Qt::NoFocus && view_->hasFocus()) view_->clearFocus();
     } else {
       return false;
     }
@@ -165,6 +176,7 @@ class CheckBinder : public Binder {
   void applyAllOwn() override {
     applyOwn("Caption");
     applyOwn("Value");
+    applyOwn("TabStop");
   }
 
  private:
@@ -189,6 +201,8 @@ class TextBinder : public Binder {
       if (view_->text() != shown) view_->setText(shown);
     } else if (property == "Locked") {
       view_->setReadOnly(text_.Locked);
+    } else if (property == "BorderStyle") {
+      view_->setFrame(text_.BorderStyle != 0);
     } else {
       return false;
     }
@@ -197,6 +211,7 @@ class TextBinder : public Binder {
   void applyAllOwn() override {
     applyOwn("Text");
     applyOwn("Locked");
+    applyOwn("BorderStyle");
   }
 
  private:
@@ -224,7 +239,12 @@ class MemoBinder : public Binder {
       const QString shown = displayText(text_.Text.get());
       if (view_->toPlainText() != shown) view_->setPlainText(shown);
     } else if (property == "Locked") {
+      // Read only, the text can still be selected with the mouse or the keyboard and copied.
       view_->setReadOnly(text_.Locked);
+      if (text_.Locked)
+        view_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    } else if (property == "BorderStyle") {
+      view_->setFrameShape(text_.BorderStyle != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
     } else {
       return false;
     }
@@ -233,6 +253,7 @@ class MemoBinder : public Binder {
   void applyAllOwn() override {
     applyOwn("Text");
     applyOwn("Locked");
+    applyOwn("BorderStyle");
   }
 
  private:
@@ -539,10 +560,6 @@ class WindowEvents : public QObject {
   QWidget* window_;
 };
 
-// The focus policy a widget's kind gives it, kept while the binding takes the focus away outside the
-// shown area.
-constexpr const char* kOwnFocusPolicy = "corvalisOwnFocusPolicy";
-
 template <class W>
 W* track(W* widget, ui::Control& control, ControlEvents::ClickFrom click) {
   widget->setMouseTracking(true);
@@ -568,12 +585,40 @@ FormBinding::FormBinding(ui::Form& form, const platform::FileSystem& files, doub
   stackByArea();
   focusOnlyInShownArea();
   // The binders listen first, so the widgets have their new places when this runs.
-  auto placed = [this](ui::Control&, std::string_view property) {
-    if (property == "Left" || property == "Top" || property == "Width" || property == "Height")
+  // The form may outlive its binding (a window made again for the same form): a change after the
+  // window has gone reaches nobody.
+  auto placed = [this, guard = QPointer<FormWindow>(window_.get())](ui::Control&, std::string_view property) {
+    if (guard && (property == "Left" || property == "Top" || property == "Width" || property == "Height"))
       focusOnlyInShownArea();
   };
   form.listen(placed);
   for (ui::Control* control : form.Controls()) control->listen(placed);
+
+  // The focus: the model's ActiveControl is given the focus, and the user's moves of it are told to the
+  // model. A window that is not the active one keeps the widget as its focus for when it becomes so.
+  form.listen([this, guard = QPointer<FormWindow>(window_.get())](ui::Control&, std::string_view property) {
+    if (guard && property == "ActiveControl") focusActiveControl();
+  });
+  focusActiveControl();
+  QObject::connect(qApp, &QApplication::focusChanged, window_.get(), [this](QWidget*, QWidget* now) {
+    if (ui::Control* control = controlOf(now)) control->SetFocus();
+  });
+}
+
+void FormBinding::focusActiveControl() {
+  ui::Control* active = form_.ActiveControl();
+  if (active == nullptr) return;
+  QWidget* widget = widgetOf(*active);
+  if (widget == nullptr || widget == QApplication::focusWidget()) return;
+  widget->setFocus(Qt::OtherFocusReason);
+}
+
+ui::Control* FormBinding::controlOf(const QWidget* widget) const {
+  // The widget itself or the control's widget it is part of (the view of a list, a tab's caption).
+  for (const QWidget* w = widget; w != nullptr && w != window_.get(); w = w->parentWidget())
+    for (const Bound& b : bound_)
+      if (b.object == w) return b.control;
+  return nullptr;
 }
 
 FormBinding::~FormBinding() = default;

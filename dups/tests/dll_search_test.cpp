@@ -217,6 +217,29 @@ TEST(CancelSearch, YesKeepsWhatWasFoundAndNoGoesOn) {
   }
 }
 
+TEST(StartingASearch, GivesTheFolderListTheFocusAndShowsTheHourglassUntilTheEnd) {
+  for (const bool newer : {false, true}) {
+    SCOPED_TRACE(newer);
+    SearchMachine m;
+    m.form.Check1[Check1Index::kLogActions].SetFocus();
+    int steps = 0;
+    m.events.step = [&m, &steps] {
+      if (!m.form.StartSearch) return;
+      ++steps;
+      EXPECT_EQ(m.form.ActiveControl(), &m.form.List3[List3Index::kFolders]);
+      EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Hourglass);
+    };
+    if (newer) {
+      m.newer();
+    } else {
+      m.duplicates();
+    }
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(m.form.ActiveControl(), &m.form.List3[List3Index::kFolders]);
+    EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Default);
+  }
+}
+
 TEST(NewerSearch, ACopyThatCannotBeReadIsReportedAndNotListedAndTheWalkGoesOn) {
   DupsMachine m;
   m.writeDll(m.system("A.DLL"), kSystemVersion);
@@ -235,6 +258,26 @@ TEST(NewerSearch, ACopyThatCannotBeReadIsReportedAndNotListedAndTheWalkGoesOn) {
   // Shown while the search goes on; the copy without version is simply not newer.
   EXPECT_EQ(messages, Strings{"Unable to get file version for a.dll"});
   EXPECT_EQ(m.line(Label13Index::kSummary), "1 file(s) were found that need updating.");
+}
+
+TEST(Comparison, ShowsTheArrowWithHourglassWhileTheCopiesAreReadAndThenTheNormalPointer) {
+  DupsMachine m;
+  m.writeDll(m.system("A.DLL"), kSystemVersion);
+  m.writeDll("C:\\Apps\\A.DLL", kNewerVersion);
+  m.duplicates();
+  ASSERT_EQ(m.found().size(), 1u);
+  std::vector<ui::MousePointer> pointers;
+  m.form.listen([&m, &pointers](ui::Control&, std::string_view property) {
+    if (property == "MousePointer") pointers.push_back(m.form.MousePointerShape.get());
+  });
+  ui::MousePointer whileShown = ui::MousePointer::Default;
+  m.form.Label13[Label13Index::kCompared].listen([&m, &whileShown](ui::Control&, std::string_view property) {
+    if (property == "Caption") whileShown = m.form.MousePointerShape.get();
+  });
+  m.select(0);
+  EXPECT_EQ(whileShown, ui::MousePointer::ArrowHourglass);
+  EXPECT_EQ(pointers,
+            (std::vector<ui::MousePointer>{ui::MousePointer::ArrowHourglass, ui::MousePointer::Default}));
 }
 
 TEST(Comparison, ShowsBothVersionsAndDatesColouredByTheVerdict) {
