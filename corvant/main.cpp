@@ -184,6 +184,10 @@ int main(int argc, char** argv) {
     cleanSystemFolder.properties().Unload();
     return false;
   };
+  // Coming back to it from the main window is an activation too (the icon takes the focus).
+  propertiesBinding.window().activated = [&cleanSystemFolder] {
+    cleanSystemFolder.properties().Form_Activate();
+  };
   qt::FormWindow& window = binding.window();
   form.PopupMenu = [&binding](ui::MenuItem& item) { binding.popupMenu(item); };
   window.closing = [&form, &sys] {

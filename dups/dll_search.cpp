@@ -61,6 +61,8 @@ void DllSearch::Start(bool newer) {
     form_.Player2.Open(clip);
     form_.Player2.Play();
   }
+  // The keys of the result lists (N cancels) work from the start.
+  form_.List3[List3Index::kFolders].SetFocus();
   WalkDrives();
   Finish();
 }
@@ -152,8 +154,16 @@ void DllSearch::CheckNewerVersion(const std::string& folder, const std::string& 
   auto& sys = form_.sys();
   CopyVersion system{sys.FileVersionString(sys.SystemFolder + "\\" + name)};
   system.major = system.has() ? sys.FileVersionMajor : 0;
+  bool unreadable = sys.FileVersionError != platform::kErrorSuccess;
   CopyVersion found{sys.FileVersionString(folder + name)};
   found.major = found.has() ? sys.FileVersionMajor : 0;
+  unreadable = unreadable || sys.FileVersionError != platform::kErrorSuccess;
+  // A copy that cannot be read is not taken for one without a version: neither is called newer.
+  if (unreadable) {
+    form_.Label13[Label13Index::kMessage].Caption = kNoFileVersion + lower(name);
+    form_.PostIt = false;
+    return;
+  }
   form_.PostIt = IsNewer(found, system);
 }
 

@@ -10,7 +10,8 @@
 // local hard drive or has no readable volume; the files of a folder ending in "\i386\", of the
 // installation source, of the system folder itself and of the Windows folder's Sysbckup; the legacy
 // Readme.txt's "Donotread" folder prefix and "DonotreadDrive" drive. A second search is not started
-// while one runs.
+// while one runs. The focus goes to the folder list when a search starts, and the hourglass shows
+// until it ends.
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ namespace corvalis::dups {
 inline constexpr const char* kDuplicatesFound = " file(s) were found that are duplicates.";
 inline constexpr const char* kNewerFound = " file(s) were found that need updating.";
 inline constexpr const char* kSearchCanceled = "Search Canceled";
+// Followed by the file's name in lower case: a copy whose version could not be read.
+inline constexpr const char* kNoFileVersion = "Unable to get file version for ";
 
 class DllSearch {
  public:
@@ -34,7 +37,8 @@ class DllSearch {
   // Label12(2): asks, and on Yes stops the running search at its next file or folder.
   void Cancel();
   // The newer-version test of folder & name (folder ending in "\") against the system folder's copy;
-  // the verdict goes to form.PostIt.
+  // the verdict goes to form.PostIt. When either copy cannot be read, Label13(1) says so and the
+  // verdict is False.
   void CheckNewerVersion(const std::string& folder, const std::string& name);
 
  private:

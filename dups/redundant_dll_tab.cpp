@@ -107,7 +107,8 @@ void RedundantDllTab::CompareSelected() {
   const std::string name = form_.List3[List3Index::kNames].List(entry);
   const std::string found = form_.List3[List3Index::kFolders].List(entry) + name;
   const std::string system = sys.SystemFolder + "\\" + name;
-  form_.MousePointerShape = ui::MousePointer::Hourglass;
+  // The window stays usable while the two copies are read.
+  form_.MousePointerShape = ui::MousePointer::ArrowHourglass;
 
   CopyVersion systemCopy{sys.FileVersionString(system)};
   systemCopy.major = systemCopy.has() ? sys.FileVersionMajor : 0;

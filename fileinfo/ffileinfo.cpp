@@ -22,6 +22,14 @@ constexpr int kPageTop = 480;
 constexpr int kPageWidth = 5100;
 constexpr int kPageHeight = 5700;
 
+// The window's text boxes read as text of the dialog: read-only (the text can still be selected and
+// copied), no frame, on the dialog's button-face colour.
+void flat(ui::TextBox& box) {
+  box.Locked = true;
+  box.BorderStyle = 0;
+  box.BackColor = ui::kButtonFace;
+}
+
 template <class C>
 C& place(C& control, int left, int top, int width, int height) {
   control.Left = left;
@@ -66,7 +74,7 @@ void FFileInfo::createWindow() {
   };
   auto field = [this](ui::TextBox& box, int left, int top, int width) {
     place(box, left, top, width, kFieldHeight);
-    box.Locked = true;
+    flat(box);
     textBoxes_.push_back(&box);
     return &box;
   };
@@ -126,6 +134,8 @@ void FFileInfo::createWindow() {
     ui::CheckBox& box = place(chkAttr.add(index), kFieldLeft + 120 + column * boxWidth,
                               top + 150 + row * kRow, boxWidth, kFieldHeight);
     box.Caption = caption;
+    // In the disabled frame the focus never comes to them.
+    box.TabStop = false;
     // As in a disabled frame: shown as they are, but a click changes nothing.
     box.Click = [this] { showAttributes(); };
     general(box);
@@ -163,7 +173,7 @@ void FFileInfo::createWindow() {
   lstVerInfo.Click = [this] { lstVerInfo_Click(); };
   version(lstVerInfo);
   place(txtVerInfo, valueLeft, listTop, kPageWidth - valueLeft - 150, listHeight);
-  txtVerInfo.Locked = true;
+  flat(txtVerInfo);
   version(txtVerInfo);
 }
 
@@ -187,6 +197,10 @@ void FFileInfo::Form_Load() {
   }
   TabInfo.Tab = kTabGeneral;
   showPage(true);
+}
+
+void FFileInfo::Form_Activate() {
+  if (picIcon.Visible) picIcon.SetFocus();
 }
 
 void FFileInfo::Show() {
@@ -301,6 +315,11 @@ void FFileInfo::lstVerInfo_Click() {
 void FFileInfo::TabInfo_MouseDown(int selectedTab) {
   const bool toVersion = selectedTab == kTabGeneral && TabInfo.TabVisible(kTabVersion);
   showPage(!toVersion);
+  if (toVersion) {
+    lstVerInfo.SetFocus();
+  } else {
+    picIcon.SetFocus();
+  }
 }
 
 }  // namespace corvalis::fileinfo

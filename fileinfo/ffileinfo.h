@@ -78,8 +78,10 @@ class FFileInfo : public ui::Form {
   bool Loaded() const { return loaded_; }
 
   void Form_Load();
-  void Form_Activate() {}
-  // A press on the tab strip, with the tab selected at that moment.
+  // The window became the active one: the icon takes the focus while the General page shows.
+  void Form_Activate();
+  // A press on the tab strip, with the tab selected at that moment: the other page shows, and the
+  // focus goes to its first control (the item list of the Version page, the icon of the General page).
   void TabInfo_MouseDown(int selectedTab);
   void lstVerInfo_Click();
 

@@ -9,8 +9,18 @@
 
 namespace corvalis::platform {
 
-// The version block of a file: 0 / false when the file is missing, not a PE image or has no
-// RT_VERSION resource.
+// The version block of a file, or why there is none.
+struct VersionBlock {
+  // The block; empty when there is none.
+  std::string block;
+  // kErrorSuccess when the file was read: without a block it simply has no version (not a PE image,
+  // or no RT_VERSION resource). Otherwise why the file could not be opened (missing 2, a folder or no
+  // permission to read it 5, ...).
+  WinError error = kErrorSuccess;
+};
+[[nodiscard]] VersionBlock readVersionBlock(const FileSystem& files, std::string_view path);
+
+// The same as Windows answers it: 0 / false when the file has no version block for either reason.
 std::uint32_t getFileVersionInfoSize(const FileSystem& files, std::string_view path);
 [[nodiscard]] bool getFileVersionInfo(const FileSystem& files, std::string_view path, std::string& block);
 

@@ -1,5 +1,6 @@
 #include "qt/form_binding.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,6 +53,10 @@ constexpr int kTabRowTwips = 330;
 // caption bar take 8 x 33 pixels at 96 dpi.
 constexpr double kFrameWidthPx = 8;
 constexpr double kFrameHeightPx = 33;
+
+// The focus policy a widget's kind gives it, kept while the binding takes the focus away outside the
+// shown area.
+constexpr const char* kOwnFocusPolicy = "corvalisOwnFocusPolicy";
 
 class LabelBinder : public Binder {
  public:
@@ -157,6 +162,12 @@ class CheckBinder : public Binder {
       const int value = check_.Value;
       view_->setTristate(value == 2);
       view_->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    } else if (property == "TabStop") {
+      const Qt::FocusPolicy policy = check_.TabStop ? Qt::StrongFocus : Qt::NoFocus;
+      // The policy the shown area lets the box have from now on.
+      view_->setProperty(kOwnFocusPolicy, static_cast<int>(policy));
+      view_->setFocusPolicy(policy);
+      if (policy == Qt::NoFocus && view_->hasFocus()) view_->clearFocus();
     } else {
       return false;
     }
@@ -165,6 +176,7 @@ class CheckBinder : public Binder {
   void applyAllOwn() override {
     applyOwn("Caption");
     applyOwn("Value");
+    applyOwn("TabStop");
   }
 
  private:
@@ -183,6 +195,9 @@ struct OneLine {
   static QString read(const QLineEdit* view) { return view->text(); }
   static QString shown(const std::string& text) { return fromAnsi(text); }
   static void show(QLineEdit* view, const QString& text) { view->setText(text); }
+  // A read-only line edit keeps its text selectable as it is.
+  static void lock(QLineEdit* view, bool locked) { view->setReadOnly(locked); }
+  static void frame(QLineEdit* view, bool framed) { view->setFrame(framed); }
 };
 
 struct SeveralLines {
@@ -194,6 +209,14 @@ struct SeveralLines {
   static QString read(const QPlainTextEdit* view) { return view->toPlainText(); }
   static QString shown(const std::string& text) { return displayText(text); }
   static void show(QPlainTextEdit* view, const QString& text) { view->setPlainText(text); }
+  // Read only, the text can still be selected with the mouse or the keyboard and copied.
+  static void lock(QPlainTextEdit* view, bool locked) {
+    view->setReadOnly(locked);
+    if (locked) view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  }
+  static void frame(QPlainTextEdit* view, bool framed) {
+    view->setFrameShape(framed ? QFrame::StyledPanel : QFrame::NoFrame);
+  }
 };
 
 template <class Kind>
@@ -217,7 +240,9 @@ class TextBinder : public Binder {
       const QString shown = Kind::shown(text_.Text.get());
       if (Kind::read(view_) != shown) Kind::show(view_, shown);
     } else if (property == "Locked") {
-      view_->setReadOnly(text_.Locked);
+      Kind::lock(view_, text_.Locked);
+    } else if (property == "BorderStyle") {
+      Kind::frame(view_, text_.BorderStyle != 0);
     } else {
       return false;
     }
@@ -226,6 +251,7 @@ class TextBinder : public Binder {
   void applyAllOwn() override {
     applyOwn("Text");
     applyOwn("Locked");
+    applyOwn("BorderStyle");
   }
 
  private:
@@ -532,10 +558,6 @@ class WindowEvents : public QObject {
   QWidget* window_;
 };
 
-// The focus policy a widget's kind gives it, kept while the binding takes the focus away outside the
-// shown area.
-constexpr const char* kOwnFocusPolicy = "corvalisOwnFocusPolicy";
-
 template <class W>
 W* track(W* widget, ui::Control& control, ControlEvents::ClickFrom click) {
   widget->setMouseTracking(true);
@@ -561,12 +583,40 @@ FormBinding::FormBinding(ui::Form& form, const platform::FileSystem& files, doub
   stackByArea();
   focusOnlyInShownArea();
   // The binders listen first, so the widgets have their new places when this runs.
-  auto placed = [this](ui::Control&, std::string_view property) {
-    if (property == "Left" || property == "Top" || property == "Width" || property == "Height")
+  // The form may outlive its binding (a window made again for the same form): a change after the
+  // window has gone reaches nobody.
+  auto placed = [this, guard = QPointer<FormWindow>(window_.get())](ui::Control&, std::string_view property) {
+    if (guard && (property == "Left" || property == "Top" || property == "Width" || property == "Height"))
       focusOnlyInShownArea();
   };
   form.listen(placed);
   for (ui::Control* control : form.Controls()) control->listen(placed);
+
+  // The focus: the model's ActiveControl is given the focus, and the user's moves of it are told to the
+  // model. A window that is not the active one keeps the widget as its focus for when it becomes so.
+  form.listen([this, guard = QPointer<FormWindow>(window_.get())](ui::Control&, std::string_view property) {
+    if (guard && property == "ActiveControl") focusActiveControl();
+  });
+  focusActiveControl();
+  QObject::connect(qApp, &QApplication::focusChanged, window_.get(), [this](QWidget*, QWidget* now) {
+    if (ui::Control* control = controlOf(now)) control->SetFocus();
+  });
+}
+
+void FormBinding::focusActiveControl() {
+  ui::Control* active = form_.ActiveControl();
+  if (active == nullptr) return;
+  QWidget* widget = widgetOf(*active);
+  if (widget == nullptr || widget == QApplication::focusWidget()) return;
+  widget->setFocus(Qt::OtherFocusReason);
+}
+
+ui::Control* FormBinding::controlOf(const QWidget* widget) const {
+  // The widget itself or the control's widget it is part of (the view of a list, a tab's caption).
+  for (const QWidget* w = widget; w != nullptr && w != window_.get(); w = w->parentWidget())
+    for (const Bound& b : bound_)
+      if (b.object == w) return b.control;
+  return nullptr;
 }
 
 FormBinding::~FormBinding() = default;

@@ -17,8 +17,10 @@
 //   TabControl      TabRows (tabs in rows above the pages)
 //   Timer           QTimer               MenuItem     an action of PopupMenu's menu
 //
-// Only what the user can see takes the keyboard focus: a control that lies outside the window's
-// client area (the restore panel below the normal height) or is hidden is skipped by Tab.
+// The keyboard focus follows the form's ActiveControl (a handler's SetFocus), and the control the user
+// moves it to (Tab, a click) becomes the ActiveControl. Tab goes from control to control in the order
+// the form made them. Only what the user can see takes the focus: a control that lies outside the
+// window's client area (the restore panel below the normal height) or is hidden is skipped by Tab.
 #include <QPointer>
 #include <memory>
 #include <vector>
@@ -59,7 +61,7 @@ class FormBinding {
 
  private:
   struct Bound {
-    const ui::Control* control;
+    ui::Control* control;
     QObject* object;  // the widget, or the QTimer of a Timer
   };
   void bind(ui::Control& control);
@@ -68,6 +70,10 @@ class FormBinding {
   // Lets each control take the focus as its kind does while it lies in the shown area, and not at all
   // outside it; run after every change of a place or size.
   void focusOnlyInShownArea();
+  // Gives the widget of the form's ActiveControl the focus.
+  void focusActiveControl();
+  // The control a widget shows, or is part of; nullptr for a widget of no control of this form.
+  ui::Control* controlOf(const QWidget* widget) const;
 
   ui::Form& form_;
   const platform::FileSystem& files_;

@@ -65,9 +65,12 @@ class System {
   bool FileExists(std::string_view path);
   bool FolderExists(std::string_view path);
   std::string ShortPathOf(std::string_view path);
-  // The version in the program's notation ("5.00.2195.1"); "" without a version resource.
+  // The version in the program's notation ("5.00.2195.1"); "" without a version resource, and "" for
+  // a file that cannot be read. FileVersionError tells the two apart: kErrorSuccess after a file that
+  // was read (with or without a version), else why it could not be opened.
   std::string FileVersionString(std::string_view path);
   std::uint16_t FileVersionMajor = 0;
+  platform::WinError FileVersionError = platform::kErrorSuccess;
   // Creates every missing folder of the path; non-zero on success.
   std::int16_t MakeFolderPath(std::string_view path);
 

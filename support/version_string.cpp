@@ -23,10 +23,12 @@ constexpr std::size_t kFileVersionLs = 12;
 }  // namespace
 
 std::string System::FileVersionString(std::string_view path) {
-  std::string block;
   // GetFileVersionInfo answers no block exactly where GetFileVersionInfoSize answers 0, so one read
   // does both.
-  if (!platform::getFileVersionInfo(platform_.files(), path, block)) return {};
+  platform::VersionBlock read = platform::readVersionBlock(platform_.files(), path);
+  FileVersionError = read.error;
+  if (read.block.empty()) return {};
+  const std::string& block = read.block;
   std::string fixed;
   if (!platform::verQueryValue(block, "\\", fixed) || fixed.size() < kFileVersionLs + 4) return {};
   const std::uint32_t ms = dwordAt(fixed, kFileVersionMs);

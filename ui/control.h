@@ -18,11 +18,16 @@ inline constexpr Color kBlack = 0x000000;
 inline constexpr Color kWhite = 0xFFFFFF;
 inline constexpr Color kRed = 0x0000FF;
 inline constexpr Color kButtonFace = 0xC0C0C0;
+// The colour input fields (text and list boxes) start with; the toolkit shows its own field colour
+// for it. A field given another colour, the button face for one, shows that colour.
+inline constexpr Color kWindowBackground = 0xFFFFFF;
 
-// Mouse pointers the programs set.
-enum class MousePointer : int { Default = 0, Arrow = 1, Hourglass = 11 };
+// Mouse pointers the programs set: the hourglass while the window cannot be used, the arrow with an
+// hourglass while it works but can still be used.
+enum class MousePointer : int { Default = 0, Arrow = 1, Hourglass = 11, ArrowHourglass = 13 };
 
 class Control;
+class Form;
 
 // One property of a control; assigning a different value tells the control's listeners which
 // property changed.
@@ -85,14 +90,23 @@ class Control {
   // Key pressed: Windows virtual-key code ('D' is 68) and the shift state.
   std::function<void(int keyCode, int shift)> KeyDown;
 
+  // Gives the control the keyboard focus: it becomes its form's ActiveControl. A hidden or disabled
+  // control cannot take the focus; the request then changes nothing and returns false, as does a
+  // control that lies on no form.
+  bool SetFocus();
+  // The form the control lies on (nullptr until a form registers it).
+  Form* form() const { return form_; }
+
   // Listeners are told the name of each property that changed.
   using Listener = std::function<void(Control&, std::string_view property)>;
   void listen(Listener listener) { listeners_.push_back(std::move(listener)); }
   void changed(std::string_view property);
 
  private:
+  friend class Form;
   std::string name_;
   int index_;
+  Form* form_ = nullptr;
   std::vector<Listener> listeners_;
 };
 

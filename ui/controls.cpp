@@ -12,6 +12,12 @@ void Control::changed(std::string_view property) {
   for (auto& listener : listeners_) listener(*this, property);
 }
 
+bool Control::SetFocus() {
+  if (form_ == nullptr || !Visible || !Enabled) return false;
+  form_->activate(*this);
+  return true;
+}
+
 void ListBox::SetList(int i, std::string text) {
   items_.at(static_cast<std::size_t>(i)) = std::move(text);
   changed("List");
@@ -84,6 +90,12 @@ int TabControl::VisibleTabs() const {
   int count = 0;
   for (bool visible : visible_) count += visible ? 1 : 0;
   return count;
+}
+
+void Form::activate(Control& control) {
+  if (active_ == &control) return;
+  active_ = &control;
+  changed("ActiveControl");
 }
 
 Control* Form::find(std::string_view id) const {

@@ -33,14 +33,22 @@ class CheckBox : public Control {
   using Control::Control;
   Property<std::string> Caption{this, "Caption"};
   Property<int> Value{this, "Value", 0};  // 0 unchecked, 1 checked, 2 grayed
+  // False: the keyboard focus never comes to the box, neither by Tab nor by a click (a box that only
+  // shows a state).
+  Property<bool> TabStop{this, "TabStop", true};
 };
 
 class TextBox : public Control {
  public:
   TextBox(std::string name, int index = -1, bool multiLine = false)
-      : Control(std::move(name), index), multiLine_(multiLine) {}
+      : Control(std::move(name), index), multiLine_(multiLine) {
+    BackColor = kWindowBackground;
+  }
   Property<std::string> Text{this, "Text"};
+  // A locked box shows its text, which can still be selected and copied, but cannot be typed into.
   Property<bool> Locked{this, "Locked", false};
+  // 1 a sunken field frame, 0 none: a flat box on its BackColor reads as text of the window.
+  Property<int> BorderStyle{this, "BorderStyle", 1};
   // Several lines with a vertical scroll bar (set when the box is made).
   bool MultiLine() const { return multiLine_; }
   // The user changed the text.
@@ -107,7 +115,9 @@ inline constexpr int kAverageCharWidth = 90;
 class ListBox : public Control {
  public:
   ListBox(std::string name, int index = -1, bool sorted = false)
-      : Control(std::move(name), index), sorted_(sorted) {}
+      : Control(std::move(name), index), sorted_(sorted) {
+    BackColor = kWindowBackground;
+  }
 
   // The distance between two tab stops, in twips.
   int TabStopWidth() const { return 8 * kAverageCharWidth * FontSize / 8; }
@@ -221,11 +231,16 @@ class ControlArray {
   std::map<int, std::unique_ptr<T>> elements_;
 };
 
-// A window: its own properties and every control on it, in creation order, for the binding.
+// A window: its own properties and every control on it, in creation order, for the binding. The
+// order is also the order in which the Tab key goes from control to control.
 class Form : public Control {
  public:
   explicit Form(std::string name) : Control(std::move(name)) {}
   Property<std::string> Caption{this, "Caption"};
+  // The control with the keyboard focus (nullptr before any took it). A change is told to the form's
+  // listeners as "ActiveControl": the binding moves the focus there, and reports the user's moves of
+  // the focus (Tab, a click) back through SetFocus.
+  Control* ActiveControl() const { return active_; }
   // The window stopped being the active one: a dialog or another window came to the front.
   std::function<void()> Deactivate;
   const std::vector<Control*>& Controls() const { return controls_; }
@@ -233,17 +248,22 @@ class Form : public Control {
   template <class T>
   T& own(T& control) {
     controls_.push_back(&control);
+    control.form_ = this;
     return control;
   }
   // Registers every element of a control array.
   template <class T>
   void ownAll(ControlArray<T>& array) {
-    array.forEach([this](T& c) { controls_.push_back(&c); });
+    array.forEach([this](T& c) { own(c); });
   }
   Control* find(std::string_view id) const;
 
  private:
+  friend class Control;
+  void activate(Control& control);
+
   std::vector<Control*> controls_;
+  Control* active_ = nullptr;
 };
 
 }  // namespace corvalis::ui

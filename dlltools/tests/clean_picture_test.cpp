@@ -101,6 +101,9 @@ TEST(CleanPicture, TheTabAfterASearchAndThePropertiesOfAFoundDll) {
   m.form.mnuProperties.Click();
   ASSERT_TRUE(propertiesBinding.window().isVisible());
   EXPECT_EQ(properties.Caption.get(), "Properties of Oldhelp.dll");
+  // Shown, the window gives the focus to the icon.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(propertiesBinding.window().focusWidget(), propertiesBinding.widgetOf(properties.picIcon));
   const QRect client = propertiesBinding.window().rect();
   expectWhole(propertiesBinding, properties, client);
   picture(propertiesBinding, "properties-general.png");
@@ -109,6 +112,8 @@ TEST(CleanPicture, TheTabAfterASearchAndThePropertiesOfAFoundDll) {
   ASSERT_NE(strip, nullptr);
   strip->tabButton(fileinfo::FFileInfo::kTabVersion)->click();
   EXPECT_FALSE(properties.GeneralShown());
+  // The item list takes the focus.
+  EXPECT_EQ(propertiesBinding.window().focusWidget(), propertiesBinding.widgetOf(properties.lstVerInfo));
   properties.lstVerInfo.ListIndex = 0;
   properties.lstVerInfo_Click();
   EXPECT_EQ(properties.txtVerInfo.Text.get(), "Installed by a program removed long ago");

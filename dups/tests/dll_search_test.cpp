@@ -13,6 +13,7 @@
 #include "app/skip_lists.h"
 #include "dups/tests/dups_machine.h"
 #include "dups/version_compare.h"
+#include "testkit/unreadable_file.h"
 
 namespace corvalis::dups {
 namespace {
@@ -202,6 +203,69 @@ TEST(CancelSearch, YesKeepsWhatWasFoundAndNoGoesOn) {
     }
     EXPECT_FALSE(m.form.Label12[Label12Index::kCancelSearch].Enabled);
   }
+}
+
+TEST(StartingASearch, GivesTheFolderListTheFocusAndShowsTheHourglassUntilTheEnd) {
+  for (const bool newer : {false, true}) {
+    SCOPED_TRACE(newer);
+    SearchMachine m;
+    m.form.Check1[Check1Index::kLogActions].SetFocus();
+    int steps = 0;
+    m.events.step = [&m, &steps] {
+      if (!m.form.StartSearch) return;
+      ++steps;
+      EXPECT_EQ(m.form.ActiveControl(), &m.form.List3[List3Index::kFolders]);
+      EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Hourglass);
+    };
+    if (newer) {
+      m.newer();
+    } else {
+      m.duplicates();
+    }
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(m.form.ActiveControl(), &m.form.List3[List3Index::kFolders]);
+    EXPECT_EQ(m.form.MousePointerShape.get(), ui::MousePointer::Default);
+  }
+}
+
+TEST(NewerSearch, ACopyThatCannotBeReadIsReportedAndNotListedAndTheWalkGoesOn) {
+  DupsMachine m;
+  m.writeDll(m.system("A.DLL"), kSystemVersion);
+  m.writeDll("C:\\Apps\\A.DLL", kNewerVersion);
+  m.machine.writeFile("C:\\Plain\\A.DLL", "a copy without version resource");
+  m.writeDll("C:\\Zoo\\A.DLL", kNewerVersion);
+  std::vector<std::string> messages;
+  m.form.Label13[Label13Index::kMessage].listen([&messages](ui::Control& line, std::string_view property) {
+    const std::string caption = static_cast<ui::Label&>(line).Caption.get();
+    if (property == "Caption" && !caption.empty()) messages.push_back(caption);
+  });
+  const testkit::UnreadableFile locked(m.machine.host("C:\\Apps\\A.DLL"));
+  if (!locked.made()) GTEST_SKIP() << "the file could not be made unreadable here";
+  m.newer();
+  EXPECT_EQ(m.found(), Strings{"C:\\Zoo\\A.DLL"});
+  // Shown while the search goes on; the copy without version is simply not newer.
+  EXPECT_EQ(messages, Strings{"Unable to get file version for a.dll"});
+  EXPECT_EQ(m.line(Label13Index::kSummary), "1 file(s) were found that need updating.");
+}
+
+TEST(Comparison, ShowsTheArrowWithHourglassWhileTheCopiesAreReadAndThenTheNormalPointer) {
+  DupsMachine m;
+  m.writeDll(m.system("A.DLL"), kSystemVersion);
+  m.writeDll("C:\\Apps\\A.DLL", kNewerVersion);
+  m.duplicates();
+  ASSERT_EQ(m.found().size(), 1u);
+  std::vector<ui::MousePointer> pointers;
+  m.form.listen([&m, &pointers](ui::Control&, std::string_view property) {
+    if (property == "MousePointer") pointers.push_back(m.form.MousePointerShape.get());
+  });
+  ui::MousePointer whileShown = ui::MousePointer::Default;
+  m.form.Label13[Label13Index::kCompared].listen([&m, &whileShown](ui::Control&, std::string_view property) {
+    if (property == "Caption") whileShown = m.form.MousePointerShape.get();
+  });
+  m.select(0);
+  EXPECT_EQ(whileShown, ui::MousePointer::ArrowHourglass);
+  EXPECT_EQ(pointers,
+            (std::vector<ui::MousePointer>{ui::MousePointer::ArrowHourglass, ui::MousePointer::Default}));
 }
 
 TEST(Comparison, ShowsBothVersionsAndDatesColouredByTheVerdict) {

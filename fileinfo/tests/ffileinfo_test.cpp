@@ -128,6 +128,51 @@ TEST(FFileInfo, TheStripSwapsThePagesByTheTabSelectedAtThePress) {
   EXPECT_EQ(m.form.TabInfo.Tab.get(), FFileInfo::kTabGeneral);
 }
 
+TEST(FFileInfo, TheFocusGoesToTheIconOnActivationAndToTheFirstControlOfEachPage) {
+  DialogMachine m;
+  m.machine.writeFile("C:\\WINNT\\system32\\foo.dll", test::dllWithIcon(0xFF00FF00));
+  m.machine.writeFile("C:\\WINNT\\system32\\readme.txt", "text");
+  m.form.ShowProperties("foo.dll", "");
+  EXPECT_EQ(m.form.ActiveControl(), nullptr);  // filled, not shown: nothing is activated
+  m.form.Show();
+  EXPECT_EQ(m.form.ActiveControl(), &m.form.picIcon);
+  m.form.TabInfo_MouseDown(FFileInfo::kTabGeneral);
+  EXPECT_EQ(m.form.ActiveControl(), &m.form.lstVerInfo);
+  // Activated again on the version page: the hidden icon cannot take the focus, the list keeps it.
+  m.form.Form_Activate();
+  EXPECT_EQ(m.form.ActiveControl(), &m.form.lstVerInfo);
+  m.form.TabInfo_MouseDown(FFileInfo::kTabVersion);
+  EXPECT_EQ(m.form.ActiveControl(), &m.form.picIcon);
+  // Without a Version tab a press keeps the General page and its icon.
+  m.form.ShowProperties("readme.txt", "");
+  m.form.txtType.SetFocus();
+  m.form.TabInfo_MouseDown(FFileInfo::kTabGeneral);
+  EXPECT_EQ(m.form.ActiveControl(), &m.form.picIcon);
+}
+
+TEST(FFileInfo, TextBoxesAreFlatReadOnlyTextAndTabGoesDownEachPage) {
+  DialogMachine m;
+  std::vector<std::string> fields;
+  for (ui::Control* control : m.form.Controls()) {
+    if (auto* box = dynamic_cast<ui::TextBox*>(control)) {
+      SCOPED_TRACE(box->id());
+      EXPECT_TRUE(box->Locked);
+      EXPECT_EQ(box->BorderStyle.get(), 0);
+      EXPECT_EQ(box->BackColor.get(), m.form.BackColor.get());
+      fields.push_back(box->id());
+    } else if (auto* list = dynamic_cast<ui::ListBox*>(control)) {
+      fields.push_back(list->id());
+    } else if (auto* check = dynamic_cast<ui::CheckBox*>(control)) {
+      EXPECT_FALSE(check->TabStop) << check->id();  // in the disabled frame
+    }
+  }
+  // The form's order is the order of the Tab key: down the General page, then down the Version page.
+  EXPECT_EQ(fields, (std::vector<std::string>{"txtFilename", "txtType", "txtLocation", "txtSize",
+                                              "txtCompSize", "txtDosPath", "txtDosName", "txtCreated",
+                                              "txtModified", "txtAccessed", "txtFileVer", "txtDescription",
+                                              "txtCopyright", "lstVerInfo", "txtVerInfo"}));
+}
+
 TEST(FFileInfo, ACompressedFileShowsBothSizes) {
   DialogMachine m;
   m.machine.writeFile("C:\\WINNT\\system32\\packed.dll", std::string(3000, 'x'));

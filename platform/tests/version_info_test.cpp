@@ -4,6 +4,7 @@
 
 #include "pe/builder.h"
 #include "testkit/temp_machine.h"
+#include "testkit/unreadable_file.h"
 
 namespace corvalis::platform {
 namespace {
@@ -64,6 +65,31 @@ TEST_F(VersionInfoOnMachine, NoBlockForFilesWithoutOne) {
     EXPECT_FALSE(getFileVersionInfo(files(), path, block)) << path;
     EXPECT_EQ(block, "untouched");
   }
+}
+
+TEST_F(VersionInfoOnMachine, AFileThatCannotBeReadIsToldApartFromOneWithoutVersion) {
+  struct Case {
+    const char* path;
+    WinError error;
+  };
+  for (const Case c : {Case{"C:\\WINNT\\system32\\readme.txt", kErrorSuccess},
+                       Case{"C:\\WINNT\\system32\\plain.exe", kErrorSuccess},
+                       Case{"C:\\WINNT\\system32\\missing.dll", kErrorFileNotFound},
+                       Case{"C:\\WINNT\\system32", kErrorAccessDenied}}) {
+    const VersionBlock read = readVersionBlock(files(), c.path);
+    EXPECT_TRUE(read.block.empty()) << c.path;
+    EXPECT_EQ(read.error, c.error) << c.path;
+  }
+  const char* kernel = "C:\\WINNT\\system32\\KERNEL32.DLL";
+  EXPECT_FALSE(readVersionBlock(files(), kernel).block.empty());
+  EXPECT_EQ(readVersionBlock(files(), kernel).error, kErrorSuccess);
+  // The same library, its permissions taken away.
+  const testkit::UnreadableFile locked(machine_.host(kernel));
+  if (!locked.made()) GTEST_SKIP() << "the file could not be made unreadable here";
+  const VersionBlock read = readVersionBlock(files(), kernel);
+  EXPECT_TRUE(read.block.empty());
+  EXPECT_EQ(read.error, kErrorAccessDenied);
+  EXPECT_EQ(getFileVersionInfoSize(files(), kernel), 0u);
 }
 
 TEST_F(VersionInfoOnMachine, ALoadedFileStillHasItsVersionRead) {

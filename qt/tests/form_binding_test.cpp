@@ -487,6 +487,69 @@ TEST_F(FormBindingTest, ControlsOutsideTheWindowOrHiddenNeverTakeTheFocus) {
   EXPECT_FALSE(check->hasFocus());
 }
 
+TEST_F(FormBindingTest, TheFocusFollowsTheModelAndTheUsersMovesAreToldBackToIt) {
+  FormWindow& window = binding_.window();
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* list = widget<QListWidget>(form_.List);
+  auto* text = widget<QLineEdit>(form_.Text);
+  auto* check = widget<QCheckBox>(form_.Check);
+  ASSERT_TRUE(form_.List.SetFocus());
+  EXPECT_TRUE(list->hasFocus());
+  ASSERT_TRUE(form_.Text.SetFocus());
+  EXPECT_TRUE(text->hasFocus());
+  // The user's keys and clicks: Shift+Tab goes back to the control made before it, a click on the
+  // list's rows gives the list the focus.
+  QTest::keyClick(text, Qt::Key_Backtab);
+  EXPECT_TRUE(check->hasFocus());
+  EXPECT_EQ(form_.ActiveControl(), &form_.Check);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton);
+  EXPECT_TRUE(list->hasFocus());
+  EXPECT_EQ(form_.ActiveControl(), &form_.List);
+  // A box without a tab stop is passed over by Tab, also after it has been moved.
+  form_.Check.TabStop = false;
+  form_.Check.Top = 2710;
+  text->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(text, Qt::Key_Backtab);
+  EXPECT_FALSE(check->hasFocus());
+  EXPECT_NE(form_.ActiveControl(), &form_.Check);
+}
+
+TEST_F(FormBindingTest, AFlatLockedTextBoxShowsTheColourItIsGivenWithoutFrameAndStaysSelectable) {
+  FormWindow& window = binding_.window();
+  window.show();
+  auto* text = widget<QLineEdit>(form_.Text);
+  // A field as it starts: the style's frame and field colour.
+  EXPECT_TRUE(text->hasFrame());
+  EXPECT_EQ(text->palette().color(QPalette::Base), QApplication::palette(text).color(QPalette::Base));
+  form_.Text.Text = "C:\\WINNT\\system32\\";
+  form_.Text.Locked = true;
+  form_.Text.BorderStyle = 0;
+  form_.Text.BackColor = ui::kButtonFace;
+  EXPECT_FALSE(text->hasFrame());
+  EXPECT_TRUE(text->isReadOnly());
+  QCoreApplication::processEvents();
+  const QImage shot = text->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(1, 1), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(shot.pixelColor(shot.width() - 2, shot.height() - 2), QColor(0xC0, 0xC0, 0xC0));
+  text->setFocus();
+  QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(text->selectedText(), QStringLiteral("C:\\WINNT\\system32\\"));
+  QTest::keyClick(text, Qt::Key_X);
+  EXPECT_EQ(form_.Text.Text.get(), "C:\\WINNT\\system32\\");
+}
+
+TEST_F(FormBindingTest, TheHourglassIsQtsWaitCursorAndTheArrowWithHourglassItsBusyCursor) {
+  FormWindow& window = binding_.window();
+  form_.MousePointerShape = ui::MousePointer::Hourglass;
+  EXPECT_EQ(window.cursor().shape(), Qt::WaitCursor);
+  form_.MousePointerShape = ui::MousePointer::ArrowHourglass;
+  EXPECT_EQ(window.cursor().shape(), Qt::BusyCursor);
+  form_.MousePointerShape = ui::MousePointer::Default;
+  EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(FormBindingTest, SettingOnlyTopMovesTheWindowUpAndKeepsItsCentredLeftEdge) {
   FormWindow& window = binding_.window();
   window.show();

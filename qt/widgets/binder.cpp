@@ -68,7 +68,7 @@ void Binder::applyColors() {
   // Disabled text keeps the style's grey, as Windows greys a disabled control's caption.
   for (auto group : {QPalette::Active, QPalette::Inactive})
     palette.setColor(group, colors_.fore, colorOf(control_.ForeColor));
-  const bool fieldDefault = colors_.keepDefaultField && control_.BackColor == ui::kButtonFace;
+  const bool fieldDefault = colors_.keepDefaultField && control_.BackColor == ui::kWindowBackground;
   palette.setColor(colors_.back, fieldDefault ? QApplication::palette(widget_).color(colors_.back)
                                               : colorOf(control_.BackColor));
   widget_->setPalette(palette);
@@ -83,10 +83,19 @@ void Binder::applyFont() {
 }
 
 void Binder::applyPointer() {
-  if (control_.MousePointerShape == ui::MousePointer::Hourglass) {
-    widget_->setCursor(Qt::WaitCursor);
-  } else {
-    widget_->unsetCursor();
+  switch (control_.MousePointerShape.get()) {
+    case ui::MousePointer::Hourglass:
+      widget_->setCursor(Qt::WaitCursor);
+      break;
+    case ui::MousePointer::ArrowHourglass:
+      widget_->setCursor(Qt::BusyCursor);
+      break;
+    case ui::MousePointer::Arrow:
+      widget_->setCursor(Qt::ArrowCursor);
+      break;
+    case ui::MousePointer::Default:
+      widget_->unsetCursor();
+      break;
   }
 }
 

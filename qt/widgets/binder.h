@@ -24,8 +24,8 @@ QString displayText(std::string_view text);
 struct ColorRoles {
   QPalette::ColorRole fore;
   QPalette::ColorRole back;
-  // Input fields (lists, text boxes) keep their field colour while the control has the model's
-  // default BackColor, the button face every control starts with.
+  // Input fields (lists, text boxes) show the style's field colour while the control has the model's
+  // field colour, the one they start with.
   bool keepDefaultField = false;
 };
 inline constexpr ColorRoles kLabelColors{QPalette::WindowText, QPalette::Window};

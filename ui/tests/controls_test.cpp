@@ -65,5 +65,35 @@ TEST(TabControl, TracksCaptionsAndEnabledTabs) {
   EXPECT_EQ(tabs.TabCaption(5), "System Version Checker");
 }
 
+TEST(Focus, OnlyAShownEnabledControlOfAFormTakesItAndTheFormTellsWhichHasIt) {
+  Form form("Form1");
+  ControlArray<ListBox> lists("List3");
+  lists.add(0);
+  lists.add(1);
+  form.ownAll(lists);
+  TextBox text("Text2");
+  form.own(text);
+  int told = 0;
+  form.listen([&](Control&, std::string_view property) { told += property == "ActiveControl" ? 1 : 0; });
+  EXPECT_EQ(form.ActiveControl(), nullptr);
+  EXPECT_TRUE(lists[0].SetFocus());
+  EXPECT_TRUE(lists[0].SetFocus());  // already there: no change to tell
+  EXPECT_EQ(form.ActiveControl(), &lists[0]);
+  EXPECT_EQ(told, 1);
+  // Hidden or disabled: the request changes nothing.
+  text.Visible = false;
+  EXPECT_FALSE(text.SetFocus());
+  text.Visible = true;
+  text.Enabled = false;
+  EXPECT_FALSE(text.SetFocus());
+  EXPECT_EQ(form.ActiveControl(), &lists[0]);
+  EXPECT_TRUE(lists[1].SetFocus());
+  EXPECT_EQ(form.ActiveControl(), &lists[1]);
+  EXPECT_EQ(told, 2);
+  // A control on no form has nowhere to take it.
+  Label loose("Label1");
+  EXPECT_FALSE(loose.SetFocus());
+}
+
 }  // namespace
 }  // namespace corvalis::ui
