@@ -10,7 +10,7 @@ add_library(corvalis_registry
 )
 corvalis_target(corvalis_registry)
 target_link_libraries(corvalis_registry PUBLIC corvalis_platform_core PRIVATE corvalis_pe corvalis_sqlite3
-                      PkgConfig::HIVEX)
+                      corvalis_hivex)
 
 corvalis_test(registry_tests
   SOURCES

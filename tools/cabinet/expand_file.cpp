@@ -2,7 +2,6 @@
 
 #include <mspack.h>
 
-#include <array>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -11,23 +10,13 @@
 #include "tools/cabinet/host_files.h"
 #include "tools/cabinet/mspack_io.h"
 #include "tools/cabinet/output_file.h"
+#include "tools/cabinet/szdd_reader.h"
 
 namespace corvalis::cabinet {
 namespace {
 
-constexpr std::string_view kSzddMagic{"SZDD\x88\xF0\x27\x33", 8};
-// The variant written by QBasic's compressor; libmspack reads it as SZDD.
-constexpr std::string_view kSzddQbasicMagic{"SZ \x88\xF0\x27\x33\xD1", 8};
 constexpr std::string_view kKwajMagic{"KWAJ\x88\xF0\x27\xD1", 8};
 constexpr std::string_view kCabinetMagic{"MSCF", 4};
-
-struct SzddReader {
-  explicit SzddReader(mspack_system* sys) : d(mspack_create_szdd_decompressor(sys)) {}
-  ~SzddReader() {
-    if (d) mspack_destroy_szdd_decompressor(d);
-  }
-  msszdd_decompressor* d;
-};
 
 struct CabinetReader {
   explicit CabinetReader(mspack_system* sys) : d(mspack_create_cab_decompressor(sys)) {}
@@ -44,34 +33,20 @@ struct CabinetReader {
   mscabd_cabinet* cab = nullptr;
 };
 
+// The file's first bytes, fewer when it is shorter or cannot be read.
+std::string headOf(const std::filesystem::path& file, std::size_t count) {
+  std::string bytes(count, '\0');
+  std::ifstream in(file, std::ios::binary);
+  in.read(bytes.data(), static_cast<std::streamsize>(count));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
 bool sizeIs(const std::filesystem::path& file, std::uint64_t expected, std::string& error) {
   const auto size = hostFileSize(file);
   if (size && *size == expected) return true;
   error = "the compressed data is cut short or damaged";
   return false;
-}
-
-bool expandSzdd(const std::filesystem::path& source, const std::filesystem::path& out, std::string& error) {
-  MspackIo io;
-  SzddReader reader(io.system());
-  if (!reader.d) {
-    error = mspackErrorText(MSPACK_ERR_NOMEMORY);
-    return false;
-  }
-  msszddd_header* header = reader.d->open(reader.d, source.c_str());
-  if (!header) {
-    error = mspackErrorText(reader.d->last_error(reader.d));
-    return false;
-  }
-  const int result = reader.d->extract(reader.d, header, out.c_str());
-  const off_t expected = header->length;
-  reader.d->close(reader.d, header);
-  if (result != MSPACK_ERR_OK || io.writeFailed()) {
-    error = mspackErrorText(result != MSPACK_ERR_OK ? result : MSPACK_ERR_WRITE);
-    return false;
-  }
-  // libmspack stops quietly when the LZSS data ends early; the header's length tells.
-  return sizeIs(out, static_cast<std::uint64_t>(expected), error);
 }
 
 bool expandCabinet(const std::filesystem::path& source, const std::filesystem::path& out,
@@ -100,11 +75,8 @@ bool expandCabinet(const std::filesystem::path& source, const std::filesystem::p
 }  // namespace
 
 CompressedKind compressedKindOf(const std::filesystem::path& file) {
-  std::array<char, 8> head{};
-  std::ifstream in(file, std::ios::binary);
-  in.read(head.data(), head.size());
-  const std::string_view bytes(head.data(), static_cast<std::size_t>(in.gcount()));
-  if (bytes == kSzddMagic || bytes == kSzddQbasicMagic) return CompressedKind::Szdd;
+  const std::string bytes = headOf(file, 8);
+  if (hasSzddMagic(bytes)) return CompressedKind::Szdd;
   if (bytes == kKwajMagic) return CompressedKind::Kwaj;
   if (bytes.substr(0, kCabinetMagic.size()) == kCabinetMagic) return CompressedKind::Cabinet;
   return CompressedKind::Plain;
@@ -112,18 +84,16 @@ CompressedKind compressedKindOf(const std::filesystem::path& file) {
 
 std::string expandedNameOf(const std::filesystem::path& source, std::string_view compressedName) {
   std::string name(compressedName);
-  MspackIo io;
   switch (compressedKindOf(source)) {
     case CompressedKind::Szdd: {
-      SzddReader reader(io.system());
-      msszddd_header* header = reader.d ? reader.d->open(reader.d, source.c_str()) : nullptr;
-      if (!header) break;
-      if (header->missing_char != '\0' && !name.empty() && name.back() == '_')
-        name.back() = header->missing_char;
-      reader.d->close(reader.d, header);
+      std::string ignored;
+      const auto header = readSzddHeader(headOf(source, 14), ignored);
+      if (header && header->missingChar != '\0' && !name.empty() && name.back() == '_')
+        name.back() = header->missingChar;
       break;
     }
     case CompressedKind::Cabinet: {
+      MspackIo io;
       CabinetReader reader(io.system());
       if (reader.open(source) && reader.cab->files && reader.cab->files->filename) {
         if (auto stored = confinedEntryName(reader.cab->files->filename)) name = bareEntryName(*stored);
@@ -150,7 +120,7 @@ bool expandFile(const std::filesystem::path& source, const std::filesystem::path
   bool ok = false;
   switch (kind) {
     case CompressedKind::Szdd:
-      ok = expandSzdd(source, out, error);
+      ok = expandSzddFile(source, out, error);
       break;
     case CompressedKind::Kwaj:
       // libmspack's KWAJ reader frees memory it never allocated on some damaged headers, so these

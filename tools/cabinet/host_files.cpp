@@ -12,19 +12,17 @@ namespace {
 
 std::string reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
+}  // namespace
 
- private:
-  int fd_;
-};
+HostDescriptor::~HostDescriptor() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool HostDescriptor::close() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd >= 0 && ::close(fd) == 0;
+}
 
 bool writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -37,10 +35,8 @@ bool writeAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-}  // namespace
-
 bool readHostFile(const std::filesystem::path& path, std::string& data, std::string& error) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  HostDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st {};
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
     error = reason("cannot open the file");
@@ -62,7 +58,7 @@ bool readHostFile(const std::filesystem::path& path, std::string& data, std::str
 }
 
 bool writeHostFile(const std::filesystem::path& path, std::string_view data, std::string& error) {
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  HostDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (fd.get() < 0 || !writeAll(fd.get(), data.data(), data.size())) {
     error = reason("cannot write the file");
     return false;
@@ -71,12 +67,12 @@ bool writeHostFile(const std::filesystem::path& path, std::string_view data, std
 }
 
 bool copyHostFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) {
-  Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  HostDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) {
     error = reason("cannot open the file");
     return false;
   }
-  Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  HostDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (out.get() < 0) {
     error = reason("cannot write the file");
     return false;

@@ -9,6 +9,24 @@
 
 namespace corvalis::cabinet {
 
+// A host file descriptor closed when it goes.
+class HostDescriptor {
+ public:
+  explicit HostDescriptor(int fd) : fd_(fd) {}
+  ~HostDescriptor();
+  HostDescriptor(const HostDescriptor&) = delete;
+  HostDescriptor& operator=(const HostDescriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now; false when the host reports a failure (a write it could not finish after all).
+  [[nodiscard]] bool close();
+
+ private:
+  int fd_;
+};
+
+// Writes every byte, going on after partial writes and interruptions; false when the host refuses.
+[[nodiscard]] bool writeAll(int fd, const char* data, std::size_t size);
+
 [[nodiscard]] bool readHostFile(const std::filesystem::path& path, std::string& data, std::string& error);
 [[nodiscard]] bool writeHostFile(const std::filesystem::path& path, std::string_view data,
                                  std::string& error);

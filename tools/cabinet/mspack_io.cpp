@@ -10,6 +10,8 @@
 #include <new>
 #include <type_traits>
 
+#include "tools/cabinet/host_files.h"
+
 namespace corvalis::cabinet {
 namespace {
 
@@ -30,17 +32,6 @@ HostFile* hostFile(mspack_file* file) { return reinterpret_cast<HostFile*>(file)
 // Far above any window or block libmspack needs for the formats we read (LZX's largest window is
 // 2 MB); a request beyond it can only come from a damaged header.
 constexpr std::size_t kLargestAllocation = 64u << 20;
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // Writes out what the buffer holds; false (and the file marked failed) when the host refuses it.
 bool flush(HostFile& file) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/cabinet/expand_file.h"
+#include "tools/cabinet/tests/libmspack_szdd.h"
 #include "tools/cabinet/tests/temp_folder.h"
 
 namespace corvalis::cabinet {
@@ -19,10 +20,11 @@ struct RoundTripCase {
 
 class SzddRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
-// What our encoder writes, libmspack's decoder gives back byte for byte.
-TEST_P(SzddRoundTrip, LibmspackReadsBackTheSameBytes) {
+// What our encoder writes, libmspack's decoder and ours give back byte for byte.
+TEST_P(SzddRoundTrip, LibmspackAndExpandReadBackTheSameBytes) {
   TempFolder folder;
   const auto packed = folder.write("FILE.DL_", compressSzdd(GetParam().data, 'l'));
+  EXPECT_EQ(testing::libmspackExpansion(packed, folder), GetParam().data);
   std::string error;
   ASSERT_TRUE(expandFile(packed, folder / "file.dll", error)) << error;
   EXPECT_EQ(readAll(folder / "file.dll"), GetParam().data);
