@@ -1,6 +1,6 @@
 // The "Extension Association" tab: Load Extensions over 5,000 keys of HKEY_CLASSES_ROOT, and the save
 // of every association (the real Regedit.exe's export, then the filter into Extas.dat) over the demo
-// machine's registry with a classes root of a Windows installation's size.
+// machine's registry with a classes root of a Windows installation's size, whole and step by step.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 
 #include "extensions/associations.h"
 #include "extensions/extensions_tab.h"
+#include "platform/launcher.h"
 #include "platform/regedit_file.h"
 #include "setup/demo_machine.h"
 #include "setup/install.h"
@@ -55,13 +56,25 @@ void BM_LoadExtensions5000Keys(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadExtensions5000Keys)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The demo machine's registry with a classes root of a Windows installation's size (15,557 keys
+// under HKEY_CLASSES_ROOT, half of them COM classes; 7,000 values), and the real Regedit.exe installed.
+struct DemoClasses : testkit::BenchWindow {
+  DemoClasses() {
+    if (!setup::demo::writeRegistry(machine.platform().registry(), machine.platform().machine().description(),
+                                    error))
+      return;
+    addClasses(machine.platform().registry(), 1500, 4000);
+    // Regedit.exe is the one program the save runs; it is built beside the benchmark.
+    const auto regedit = platform::findCompanionProgram("regedit");
+    (void)setup::installCorvalis(machine.platform(),
+                                 regedit ? regedit->parent_path() : std::filesystem::path{});
+  }
+  std::string error;  // why the registry could not be written; empty when it was
+};
+
 void BM_SaveAssociationsDemoMachine(benchmark::State& state) {
-  testkit::BenchWindow w;
-  std::string error;
-  setup::demo::writeRegistry(w.machine.platform().registry(), w.machine.platform().machine().description(),
-                             error);
-  addClasses(w.machine.platform().registry(), 1500, 4000);
-  setup::installCorvalis(w.machine.platform());
+  DemoClasses w;
+  if (!w.error.empty()) state.SkipWithError(w.error.c_str());
   std::size_t bytes = 0;
   for (auto _ : state) {
     if (extensions::SaveAssociations(w.form) != extensions::AssociationsOutcome::Saved)
@@ -73,6 +86,37 @@ void BM_SaveAssociationsDemoMachine(benchmark::State& state) {
   state.counters["Extas.dat bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SaveAssociationsDemoMachine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The save's two steps apart, without the pause of one second that lies between them (which ends on a
+// whole second of the clock and so lasts from half a second to a second and a half): Regedit.exe's
+// export of HKEY_CLASSES_ROOT, started and awaited as the save does, and the filter of that export.
+void BM_ExportClassesDemoMachine(benchmark::State& state) {
+  DemoClasses w;
+  if (!w.error.empty()) state.SkipWithError(w.error.c_str());
+  const std::string exported = w.sys.WindowsFolder + extensions::kClassesReg;
+  for (auto _ : state)
+    (void)w.sys.RunAndWait(w.sys.WindowsFolder + "\\Regedit.exe /E " + exported + " HKEY_CLASSES_ROOT", 1);
+  std::string text;
+  if (w.machine.platform().files().readFile(exported, text) != platform::kErrorSuccess)
+    state.SkipWithError("no export");
+  state.counters["Classes.reg bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ExportClassesDemoMachine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FilterAssociationsDemoMachine(benchmark::State& state) {
+  DemoClasses w;
+  if (!w.error.empty()) state.SkipWithError(w.error.c_str());
+  const std::string exported = w.sys.WindowsFolder + extensions::kClassesReg;
+  (void)w.sys.RunAndWait(w.sys.WindowsFolder + "\\Regedit.exe /E " + exported + " HKEY_CLASSES_ROOT", 1);
+  std::string text;
+  if (w.machine.platform().files().readFile(exported, text) != platform::kErrorSuccess)
+    state.SkipWithError("no export");
+  std::size_t kept = 0;
+  for (auto _ : state)
+    kept = extensions::FilterAssociations(text, [&w] { w.form.events().processEvents(); }).size();
+  state.counters["Extas.dat bytes"] = static_cast<double>(kept);
+}
+BENCHMARK(BM_FilterAssociationsDemoMachine)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

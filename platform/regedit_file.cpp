@@ -33,82 +33,71 @@ bool writableAsText(std::string_view data) {
          std::string_view::npos;
 }
 
-void appendHex(std::string& line, std::string_view data) {
-  std::size_t column = line.size();
+// The bytes as two-digit hex numbers separated by commas, continued on a new line ("\", CR LF, two
+// blanks) before the line would pass kHexLineWidth; `lineStart` is where the value's line begins in `out`.
+void appendHex(std::string& out, std::size_t lineStart, std::string_view data) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::size_t column = out.size() - lineStart;
   for (std::size_t i = 0; i < data.size(); ++i) {
-    char piece[4];
-    std::snprintf(piece, sizeof piece, "%02x", static_cast<unsigned char>(data[i]));
-    std::string text = piece;
-    if (i + 1 < data.size()) text += ',';
-    if (i > 0 && column + text.size() + 1 > kHexLineWidth) {
-      line += "\\";
-      line += kNewline;
-      line += "  ";
+    const bool last = i + 1 == data.size();
+    const std::size_t width = last ? 2 : 3;
+    if (i > 0 && column + width + 1 > kHexLineWidth) {
+      out += '\\';
+      out += kNewline;
+      out += "  ";
       column = 2;
     }
-    line += text;
-    column += text.size();
+    const auto byte = static_cast<unsigned char>(data[i]);
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 0x0F];
+    if (!last) out += ',';
+    column += width;
   }
 }
 
 void appendValue(std::string& out, std::string_view name, std::uint32_t type, std::string_view data) {
-  std::string line;
+  const std::size_t lineStart = out.size();
   if (name.empty()) {
-    line = "@";
+    out += '@';
   } else {
-    appendQuoted(line, name);
+    appendQuoted(out, name);
   }
-  line += '=';
+  out += '=';
   if (type == kRegSz && writableAsText(data)) {
-    appendQuoted(line, data.substr(0, data.size() - 1));
+    appendQuoted(out, data.substr(0, data.size() - 1));
   } else if (type == kRegDword && data.size() == 4) {
     std::uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(data[static_cast<std::size_t>(i)]);
     char text[16];
     std::snprintf(text, sizeof text, "dword:%08x", v);
-    line += text;
+    out += text;
   } else {
     if (type == kRegBinary) {
-      line += "hex:";
+      out += "hex:";
     } else {
       char text[24];
       std::snprintf(text, sizeof text, "hex(%x):", type);
-      line += text;
+      out += text;
     }
-    appendHex(line, data);
+    appendHex(out, lineStart, data);
   }
-  out += line;
   out += kNewline;
 }
 
-bool exportKey(Registry& registry, HKey key, const std::string& path, std::string& out, std::string& error) {
-  out += '[' + path + ']';
-  out += kNewline;
-  for (std::uint32_t i = 0;; ++i) {
-    std::string name, data;
-    std::uint32_t type = 0;
-    const WinError rc = registry.enumValue(key, i, name, &type, &data);
-    if (rc == kErrorNoMoreItems) break;
-    if (rc != kErrorSuccess) {
-      error = "cannot read the values of " + path + " (error " + std::to_string(rc) + ")";
-      return false;
+// The keys of a tree read whole, each under `base` (the root's long name and the key's path).
+void appendKeys(std::string& out, const std::string& base, const std::vector<RegTreeKey>& keys) {
+  for (const auto& key : keys) {
+    out += '[';
+    out += base;
+    if (!key.path.empty()) {
+      out += '\\';
+      out += key.path;
     }
-    appendValue(out, name, type, data);
+    out += ']';
+    out += kNewline;
+    for (const auto& value : key.values) appendValue(out, value.name, value.type, value.data);
+    out += kNewline;
   }
-  out += kNewline;
-  for (std::uint32_t i = 0;; ++i) {
-    std::string name;
-    const WinError rc = registry.enumKey(key, i, name);
-    if (rc == kErrorNoMoreItems) break;
-    HKey child = 0;
-    if (rc != kErrorSuccess || registry.openKey(key, name, child) != kErrorSuccess) {
-      error = "cannot read the keys of " + path;
-      return false;
-    }
-    RegKeyHandle hold(registry, child);
-    if (!exportKey(registry, child, path + '\\' + name, out, error)) return false;
-  }
-  return true;
 }
 
 // "HKCR\x" -> the root and "x"; nullopt when the first component names no root.
@@ -273,15 +262,19 @@ std::optional<std::string> exportRegistryText(Registry& registry, std::string_vi
     while (!split->second.empty() && split->second.back() == '\\') split->second.pop_back();
     starts.push_back(std::move(*split));
   }
+  std::vector<RegTreeKey> keys;
   for (const auto& [root, subKey] : starts) {
-    HKey key = 0;
-    if (registry.openKey(root, subKey, key) != kErrorSuccess) {
+    const std::string path = std::string(rootName(root)) + (subKey.empty() ? "" : "\\" + subKey);
+    const WinError rc = registry.readTree(root, subKey, keys);
+    if (rc == kErrorFileNotFound || rc == kErrorBadPathName || rc == kErrorKeyDeleted) {
       error = "the key " + std::string(keyName) + " does not exist";
       return std::nullopt;
     }
-    RegKeyHandle hold(registry, key);
-    const std::string path = std::string(rootName(root)) + (subKey.empty() ? "" : "\\" + subKey);
-    if (!exportKey(registry, key, path, out, error)) return std::nullopt;
+    if (rc != kErrorSuccess) {
+      error = "cannot read " + path + " (error " + std::to_string(rc) + ")";
+      return std::nullopt;
+    }
+    appendKeys(out, path, keys);
   }
   return out;
 }

@@ -82,6 +82,19 @@ struct RegKeyInfo {
   std::uint32_t maxValueLen = 0;
 };
 
+// One key of a tree read whole (Registry::readTree).
+struct RegTreeValue {
+  std::string name;
+  std::uint32_t type = kRegNone;
+  std::string data;
+  bool operator==(const RegTreeValue&) const = default;
+};
+struct RegTreeKey {
+  std::string path;  // the stored names below the key read, joined by "\"; "" for that key itself
+  std::vector<RegTreeValue> values;  // in enumValue's order
+  bool operator==(const RegTreeKey&) const = default;
+};
+
 class Registry {
  public:
   // Opens (creating when missing) the store; a file that exists but is not a registry store is an
@@ -130,6 +143,12 @@ class Registry {
   [[nodiscard]] WinError deleteValue(HKey key, std::string_view name);
   // SHDeleteKey: the key with all its subkeys; 5 when the tree holds a key behind a predefined handle.
   [[nodiscard]] WinError deleteTree(HKey key, std::string_view subKey);
+
+  // The key subKey of key and every key below it with their values, as enumKey, openKey and enumValue
+  // give them key by key: each key before its subkeys, the subkeys in enumKey's order. Read at once
+  // for the programs that take a whole branch (the editor's export): on registry.db in one query,
+  // so the tree is one moment's state even while other programs write. 2 when the key is missing.
+  [[nodiscard]] WinError readTree(HKey key, std::string_view subKey, std::vector<RegTreeKey>& keys);
 
   // The full path of an open key, "HKEY_LOCAL_MACHINE\SOFTWARE\..." with the stored case; the
   // aliases are given by the key they stand for (HKEY_CLASSES_ROOT: "HKEY_LOCAL_MACHINE\SOFTWARE\Classes").

@@ -1,9 +1,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "codepage/codepage.h"
@@ -337,6 +339,7 @@ struct SqliteStore final : registry_store::Store {
   WinError deleteValue(HKey key, std::string_view name) override;
   WinError deleteTree(HKey key, std::string_view subKey) override;
   std::optional<std::string> keyPath(HKey key) const override;
+  WinError readTree(HKey key, std::string_view subKey, std::vector<RegTreeKey>& keys) override;
 };
 
 namespace {
@@ -578,6 +581,94 @@ std::optional<std::string> SqliteStore::keyPath(HKey key) const {
   std::string path = pathOf(*id);
   if (path.empty()) return std::nullopt;
   return path;
+}
+
+}  // namespace corvalis::platform
+
+namespace corvalis::platform {
+namespace {
+
+// A branch with its values in one statement, so that it is one commit's state: the ids of the tree
+// (UNION: a damaged store whose parents form a loop ends), then each key once per value in creation
+// order, or once with has_value 0.
+constexpr const char* kTreeQuery =
+    "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION SELECT keys.id FROM keys JOIN tree ON keys.parent = "
+    "tree.id) "
+    "SELECT keys.id, keys.parent, keys.name, keys.name_fold, key_values.id IS NOT NULL, key_values.name, "
+    "key_values.type, key_values.data FROM tree JOIN keys ON keys.id = tree.id LEFT JOIN key_values ON "
+    "key_values.key = keys.id ORDER BY keys.id, key_values.id";
+
+struct TreeNode {
+  KeyId id = 0;
+  KeyId parent = 0;
+  std::string name;
+  std::string fold;
+  std::vector<RegTreeValue> values;
+  std::vector<std::size_t> children;  // indexes into the nodes, in enumeration order once sorted
+};
+
+}  // namespace
+
+WinError SqliteStore::readTree(HKey key, std::string_view subKey, std::vector<RegTreeKey>& keys) {
+  keys.clear();
+  const auto from = idOf(key);
+  if (!from) return kErrorInvalidHandle;
+  KeyId top = 0;
+  if (const WinError err = walk(*from, subKey, false, top, nullptr)) return err;
+
+  std::vector<TreeNode> nodes;
+  std::unordered_map<KeyId, std::size_t> nodeOf;
+  auto rows = db->prepare(kTreeQuery);
+  rows.bind(1, top);
+  int rc = SQLITE_ROW;
+  while ((rc = rows.step()) == SQLITE_ROW) {
+    const KeyId id = rows.integer(0);
+    if (nodes.empty() || nodes.back().id != id) {
+      nodeOf.emplace(id, nodes.size());
+      nodes.push_back({id, rows.integer(1), rows.bytes(2), rows.bytes(3), {}, {}});
+    }
+    if (rows.integer(4) != 0)
+      nodes.back().values.push_back(
+          {rows.bytes(5), static_cast<std::uint32_t>(rows.integer(6)), rows.bytes(7)});
+  }
+  if (rc != SQLITE_DONE) return kErrorRegistryIoFailed;
+  const auto root = nodeOf.find(top);
+  if (root == nodeOf.end()) return kErrorKeyDeleted;  // deleted by another program since the walk
+
+  // Subkeys in enumKey's order: their folded names compared byte by byte, as SQLite orders the text.
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].id == top) continue;
+    if (const auto parent = nodeOf.find(nodes[i].parent); parent != nodeOf.end())
+      nodes[parent->second].children.push_back(i);
+  }
+  for (auto& node : nodes)
+    std::sort(node.children.begin(), node.children.end(),
+              [&](std::size_t a, std::size_t b) { return nodes[a].fold < nodes[b].fold; });
+
+  // Depth first without recursion (a branch may nest deeper than the stack would like): each key is
+  // written before its subkeys, and its path is its parent's, already written, and its name.
+  keys.reserve(nodes.size());
+  struct Pending {
+    std::size_t node;
+    std::size_t parentEntry;  // in `keys`; npos for the key read itself
+  };
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<Pending> stack{{root->second, kNone}};
+  while (!stack.empty()) {
+    const Pending next = stack.back();
+    stack.pop_back();
+    TreeNode& node = nodes[next.node];
+    std::string path;
+    if (next.parentEntry != kNone) {
+      const std::string& above = keys[next.parentEntry].path;
+      path = above.empty() ? node.name : above + '\\' + node.name;
+    }
+    keys.push_back({std::move(path), std::move(node.values)});
+    const std::size_t entry = keys.size() - 1;
+    for (auto child = node.children.rbegin(); child != node.children.rend(); ++child)
+      stack.push_back({*child, entry});
+  }
+  return kErrorSuccess;
 }
 
 }  // namespace corvalis::platform

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "platform/hive_file.h"
 #include "platform/registry.h"
+#include "platform/tests/key_by_key.h"
 #include "testkit/installation_hives.h"
 #include "testkit/read_only_folder.h"
 
@@ -335,6 +337,55 @@ TEST_F(HiveTest, AliasesAndCurrentControlSetStandForTheirHiveKeys) {
   reg.reset();
   int status = -1;
   EXPECT_EQ(runTool({"hivexget", software().string(), "\\Classes\\.txt", "@"}, status), "txtfile\n");
+}
+
+// The branch read at once is the branch read key by key, over the roots that hold the hives, the
+// aliases and CurrentControlSet too.
+TEST_F(HiveTest, ReadTreeGivesAtOnceWhatTheCallsGiveKeyByKey) {
+  using namespace std::string_literals;
+  auto reg = open();
+  HKey vendor = 0;
+  ASSERT_EQ(reg->createKey(kHKeyLocalMachine, "SOFTWARE\\Vendor\\Deep\\Deeper\\Deepest", vendor),
+            kErrorSuccess);
+  ASSERT_EQ(reg->setValue(vendor, "", kRegSz, "bottom\0"s), kErrorSuccess);
+  for (const char* name : {"zeta", "Alpha", "[odd] ;=\"@ caf\xe9", "_under"}) {
+    HKey k = 0;
+    ASSERT_EQ(reg->createKey(kHKeyLocalMachine, "SOFTWARE\\Vendor\\"s + name, k), kErrorSuccess);
+    ASSERT_EQ(reg->setValue(k, "Raw", kRegBinary, "\x00\x01"s), kErrorSuccess);
+    ASSERT_EQ(reg->setValue(k, "Text", kRegExpandSz, "%x%\0"s), kErrorSuccess);
+    reg->closeKey(k);
+  }
+  struct Branch {
+    HKey root;
+    const char* subKey;
+  };
+  for (const auto& branch : {Branch{kHKeyLocalMachine, ""}, Branch{kHKeyLocalMachine, "SOFTWARE\\Vendor"},
+                             Branch{kHKeyClassesRoot, ""}, Branch{kHKeyUsers, ""},
+                             Branch{kHKeyLocalMachine, "SYSTEM\\CurrentControlSet"}}) {
+    std::vector<RegTreeKey> keys;
+    ASSERT_EQ(reg->readTree(branch.root, branch.subKey, keys), kErrorSuccess) << branch.subKey;
+    EXPECT_EQ(keys, readKeyByKey(*reg, branch.root, branch.subKey)) << branch.subKey;
+  }
+  std::vector<RegTreeKey> keys;
+  ASSERT_EQ(reg->readTree(kHKeyLocalMachine, "SOFTWARE\\Vendor", keys), kErrorSuccess);
+  // Each key comes before its subkeys, which follow it at once (the hive keeps the order of the names).
+  const auto paths = pathsOf(keys);
+  ASSERT_EQ(paths.size(), 8u);
+  EXPECT_EQ(paths[0], "");
+  const auto deep = std::find(paths.begin(), paths.end(), "Deep");
+  ASSERT_LT(deep + 2, paths.end());
+  EXPECT_EQ(deep[1], "Deep\\Deeper");
+  EXPECT_EQ(deep[2], "Deep\\Deeper\\Deepest");
+  EXPECT_EQ(keys[static_cast<std::size_t>(deep + 2 - paths.begin())].values[0].data, "bottom\0"s);
+  const auto alpha = static_cast<std::size_t>(std::find(paths.begin(), paths.end(), "Alpha") - paths.begin());
+  ASSERT_LT(alpha, keys.size());
+  ASSERT_EQ(keys[alpha].values.size(), 2u);
+  EXPECT_EQ(keys[alpha].values[1].data, "%x%\0"s);
+  ASSERT_EQ(reg->readTree(kHKeyLocalMachine, "SYSTEM\\CurrentControlSet", keys), kErrorSuccess);
+  EXPECT_EQ(pathsOf(keys), (std::vector<std::string>{"", "Control", "Control\\Session Manager",
+                                                     "Hardware Profiles", "Hardware Profiles\\Current"}));
+  EXPECT_EQ(reg->readTree(kHKeyLocalMachine, "SOFTWARE\\Missing", keys), kErrorFileNotFound);
+  EXPECT_EQ(reg->readTree(kHKeyLocalMachine, "HARDWARE", keys), kErrorFileNotFound);
 }
 
 TEST_F(HiveTest, ACopyOfEachHiveIsKeptOnceBeforeItsFirstChange) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/tests/key_by_key.h"
 #include "platform/tests/registry_fixture.h"
 #include "testkit/read_only_folder.h"
 
@@ -120,6 +121,70 @@ TEST_F(RegistryTest, SubkeysEnumerateInCaseInsensitiveOrderValuesInCreationOrder
   for (std::uint32_t i = 0; reg_->enumValue(key, i, name, nullptr, nullptr) == kErrorSuccess; ++i)
     names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"zeta", "Alpha", "mid"}));
+}
+
+// The branch read at once is the branch read key by key: the same keys in the same order (the upper
+// case of Windows-1252, accents after ASCII), the values in creation order with their bytes, keys
+// without values, and a branch nested deeper than any installation's.
+TEST_F(RegistryTest, ReadTreeGivesAtOnceWhatTheCallsGiveKeyByKey) {
+  using namespace std::string_literals;
+  const HKey top = create(kHKeyLocalMachine, "SOFTWARE\\Tree");
+  for (const char* name :
+       {"b", "Z", "~tilde", "\xe9t\xe9", "A", "a_", "[x] ;=\"@", "  lead", "0", "_under", "caf\xe9", "empty"})
+    reg_->closeKey(create(top, name));
+  const HKey values = create(top, "A");
+  ASSERT_EQ(reg_->setValue(values, "", kRegSz, "default\0"s), kErrorSuccess);
+  ASSERT_EQ(reg_->setValue(values, "Bin", kRegBinary, "\x00\xff"s), kErrorSuccess);
+  ASSERT_EQ(reg_->setValue(values, "Empty", kRegNone, ""s), kErrorSuccess);
+  ASSERT_EQ(reg_->setValue(values, "Big", kRegBinary, std::string(3 << 20, '\x5a')), kErrorSuccess);
+  ASSERT_EQ(reg_->setValue(values, "BIN", kRegDword, "\x01\x00\x00\x00"s), kErrorSuccess);  // keeps its place
+  std::string deep = "0";
+  for (int level = 1; level < 100; ++level) deep += "\\" + std::to_string(level % 10);
+  const HKey bottom = create(top, deep);
+  ASSERT_EQ(reg_->setValue(bottom, "at the bottom", kRegSz, "yes\0"s), kErrorSuccess);
+
+  std::vector<RegTreeKey> keys;
+  ASSERT_EQ(reg_->readTree(kHKeyLocalMachine, "SOFTWARE\\Tree", keys), kErrorSuccess);
+  EXPECT_EQ(keys, readKeyByKey(*reg_, kHKeyLocalMachine, "SOFTWARE\\Tree"));
+  const auto paths = pathsOf(keys);
+  ASSERT_EQ(paths.size(), 112u);
+  EXPECT_EQ(paths[0], "");
+  EXPECT_EQ(paths[1], "  lead");
+  EXPECT_EQ(paths[2], "0");
+  EXPECT_EQ(paths[101], deep);
+  EXPECT_EQ(std::vector<std::string>(paths.begin() + 102, paths.end()),
+            (std::vector<std::string>{"A", "a_", "b", "caf\xe9", "empty", "Z", "[x] ;=\"@", "_under",
+                                      "~tilde", "\xe9t\xe9"}));
+  ASSERT_EQ(keys[101].values.size(), 1u);
+  EXPECT_EQ(keys[101].values[0].data, "yes\0"s);
+  const std::vector<RegTreeValue> expected = {{"", kRegSz, "default\0"s},
+                                              {"Bin", kRegDword, "\x01\x00\x00\x00"s},
+                                              {"Empty", kRegNone, ""},
+                                              {"Big", kRegBinary, std::string(3 << 20, '\x5a')}};
+  EXPECT_EQ(keys[102].values, expected);
+  EXPECT_TRUE(keys[106].values.empty());
+
+  // Through an alias and from an open key, the paths are below the key read.
+  ASSERT_EQ(reg_->readTree(kHKeyLocalMachine, "SOFTWARE\\Tree\\" + deep.substr(0, deep.size() - 4), keys),
+            kErrorSuccess);
+  EXPECT_EQ(pathsOf(keys), (std::vector<std::string>{"", "8", "8\\9"}));
+  reg_->closeKey(create(kHKeyClassesRoot, ".txt\\ShellNew"));
+  ASSERT_EQ(reg_->readTree(kHKeyClassesRoot, ".txt", keys), kErrorSuccess);
+  EXPECT_EQ(pathsOf(keys), (std::vector<std::string>{"", "ShellNew"}));
+  ASSERT_EQ(reg_->readTree(values, "", keys), kErrorSuccess);
+  EXPECT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].values, expected);
+}
+
+TEST_F(RegistryTest, ReadTreeOfAKeyThatIsNotThereSaysWhy) {
+  const HKey key = create(kHKeyLocalMachine, "SOFTWARE\\Gone");
+  std::vector<RegTreeKey> keys{{"left over", {}}};
+  EXPECT_EQ(reg_->readTree(kHKeyLocalMachine, "SOFTWARE\\Missing", keys), kErrorFileNotFound);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(reg_->readTree(kHKeyLocalMachine, "SOFTWARE\\\\Gone", keys), kErrorBadPathName);
+  EXPECT_EQ(reg_->readTree(12345, "", keys), kErrorInvalidHandle);
+  ASSERT_EQ(reg_->deleteTree(kHKeyLocalMachine, "SOFTWARE\\Gone"), kErrorSuccess);
+  EXPECT_EQ(reg_->readTree(key, "", keys), kErrorKeyDeleted);
 }
 
 TEST_F(RegistryTest, QueryInfoCountsAndMeasures) {
@@ -306,6 +371,9 @@ TEST_F(RegistryTest, ADamagedStoreWithALoopOfParentsAnswersWithoutHanging) {
     sqlite3_close(db);
   }
   EXPECT_FALSE(reg_->keyPath(below).has_value());
+  std::vector<RegTreeKey> keys;
+  ASSERT_EQ(reg_->readTree(below, "", keys), kErrorSuccess);
+  EXPECT_EQ(pathsOf(keys), (std::vector<std::string>{"", "Loop"}));
   EXPECT_EQ(reg_->deleteTree(top, ""), kErrorSuccess);
   EXPECT_EQ(reg_->queryValue(below, "x", nullptr, nullptr), kErrorKeyDeleted);
 }

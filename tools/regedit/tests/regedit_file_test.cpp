@@ -64,6 +64,74 @@ TEST_F(RegeditFileTest, ExportWalksKeysDepthFirstUnderTheRootNameGiven) {
   EXPECT_EQ(exportText("HKCR\\Top"), expected);
 }
 
+// A small branch whose export is known to the byte: keys each before their subkeys in the editor's
+// order (upper case, punctuation after the letters, as Windows sorts), values in creation order in the
+// form of their type, escapes in names and text, empty keys, deep nesting, a key name with brackets,
+// quotes and a Windows-1252 letter; read back into another machine, it exports to the same bytes.
+TEST_F(RegeditFileTest, ExportOfASmallBranchIsExactAndReadsBackToTheSameText) {
+  const auto hkcr = kHKeyClassesRoot;
+  std::string bin;
+  for (char c = 0; c < 30; ++c) bin += c;
+  const ValueLine values[] = {
+      {"", kRegSz, "top\0"s, "@=\"top\""},
+      {"Quote \"q\" \\ back", kRegSz, "C:\\dir \"x\"\0"s,
+       "\"Quote \\\"q\\\" \\\\ back\"=\"C:\\\\dir \\\"x\\\"\""},
+      {"Exp", kRegExpandSz, "%a%\0"s, "\"Exp\"=hex(2):25,61,25,00"},
+      {"Multi", kRegMultiSz, "a\0b\0\0"s, "\"Multi\"=hex(7):61,00,62,00,00"},
+      {"Dword", kRegDword, "\x2a\x00\x00\x80"s, "\"Dword\"=dword:8000002a"},
+      {"Bin", kRegBinary, bin,
+       "\"Bin\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\r\n"
+       "  16,17,18,19,1a,1b,1c,1d"},
+      {"None", kRegNone, ""s, "\"None\"=hex(0):"},
+      {"Big endian", kRegDwordBigEndian, "\x00\x00\x00\x01"s, "\"Big endian\"=hex(5):00,00,00,01"},
+      {"Link", kRegLink, "x"s, "\"Link\"=hex(6):78"},
+      {"Resources", kRegResourceList, "\x01"s, "\"Resources\"=hex(8):01"},
+      {"Descriptor", kRegFullResourceDescriptor, "\x02"s, "\"Descriptor\"=hex(9):02"},
+      {"Requirements", kRegResourceRequirementsList, "\x03"s, "\"Requirements\"=hex(a):03"},
+      {"Type 20001", 0x20001, "ab"s, "\"Type 20001\"=hex(20001):61,62"},
+      {"Line break", kRegSz, "a\r\nb\0"s, "\"Line break\"=hex(1):61,0d,0a,62,00"},
+      {"Unterminated", kRegSz, "abc"s, "\"Unterminated\"=hex(1):61,62,63"},
+      {"Empty text", kRegSz, "\0"s, "\"Empty text\"=\"\""},
+      {"Short dword", kRegDword, "\x01\x02"s, "\"Short dword\"=hex(4):01,02"},
+      {"Odd = ] [ name;", kRegSz, "caf\xe9\0"s, "\"Odd = ] [ name;\"=\"caf\xe9\""},
+  };
+  for (const auto& v : values) setValue(reg(), hkcr, "Golden", v.name, v.type, v.data);
+  const std::string odd = "[odd] ;=\"@ caf\xe9";
+  for (const char* empty : {"_x", "empty", "Z"}) {
+    HKey key = 0;
+    ASSERT_EQ(reg().createKey(hkcr, "Golden\\"s + empty, key), kErrorSuccess);
+    reg().closeKey(key);
+  }
+  setValue(reg(), hkcr, "Golden\\" + odd, "", kRegSz, "\xe9t\xe9\0"s);
+  setValue(reg(), hkcr, "Golden\\deep\\1\\2\\3\\4\\5\\6\\7\\8", "", kRegSz, "bottom\0"s);
+  setValue(reg(), hkcr, "Golden\\b", "x", kRegSz, "1\0"s);
+
+  std::string expected = "REGEDIT4\r\n\r\n[HKEY_CLASSES_ROOT\\Golden]\r\n";
+  for (const auto& v : values) expected += v.line + "\r\n";
+  expected += "\r\n[HKEY_CLASSES_ROOT\\Golden\\b]\r\n\"x\"=\"1\"\r\n\r\n";
+  std::string deep = "[HKEY_CLASSES_ROOT\\Golden\\deep";
+  expected += deep + "]\r\n\r\n";
+  for (int level = 1; level <= 8; ++level) {
+    deep += "\\" + std::to_string(level);
+    expected += deep + (level == 8 ? "]\r\n@=\"bottom\"\r\n\r\n" : "]\r\n\r\n");
+  }
+  expected += "[HKEY_CLASSES_ROOT\\Golden\\empty]\r\n\r\n";
+  expected += "[HKEY_CLASSES_ROOT\\Golden\\Z]\r\n\r\n";
+  expected += "[HKEY_CLASSES_ROOT\\Golden\\" + odd + "]\r\n@=\"\xe9t\xe9\"\r\n\r\n";
+  expected += "[HKEY_CLASSES_ROOT\\Golden\\_x]\r\n\r\n";
+  const std::string text = exportText("HKEY_CLASSES_ROOT\\Golden");
+  EXPECT_EQ(text, expected);
+
+  testkit::TempMachine other;
+  std::string error;
+  const auto parsed = parseRegFile(text, error);
+  ASSERT_TRUE(parsed) << error;
+  ASSERT_TRUE(applyRegFile(other.platform().registry(), *parsed, error)) << error;
+  const auto again = exportRegistryText(other.platform().registry(), "HKEY_CLASSES_ROOT\\Golden", error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(*again, text);
+}
+
 TEST_F(RegeditFileTest, LongHexDataIsFoldedAndReadsBack) {
   const std::string bytes(100, '\x5a');
   setValue(reg(), kHKeyClassesRoot, "Long", "Raw", kRegBinary, bytes);

@@ -60,6 +60,29 @@ TEST_F(RegeditToolTest, ClassesExportNamesItsKeysUnderHkeyClassesRoot) {
   EXPECT_FALSE(tools_.machine().platform().files().resolve("C:\\WINNT\\Classes.reg.~tmp").exists);
 }
 
+// An export of several megabytes (thousands of keys, one value of 2 MB) leaves the tool whole and
+// imports into a fresh machine as the same tree.
+TEST_F(RegeditToolTest, ALargeExportReadsBackWhole) {
+  fillClasses(reg());
+  for (int i = 0; i < 1000; ++i)
+    setValue(reg(), platform::kHKeyClassesRoot, "Bulk\\key" + std::to_string(i) + "\\shell\\open", "",
+             platform::kRegSz, "C:\\Tools\\viewer" + std::to_string(i) + ".exe \"%1\"\0"s);
+  std::string large(2 << 20, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7);
+  setValue(reg(), platform::kHKeyClassesRoot, "Bulk", "Large", platform::kRegBinary, large);
+  ASSERT_EQ(tools_.run(kExport, platform::kSwHide), 0u);
+  const std::string exported = tools_.read("C:\\WINNT\\Classes.reg");
+  EXPECT_GT(exported.size(), 6u << 20);
+  EXPECT_TRUE(exported.ends_with("\r\n\r\n"));
+
+  InstalledTools fresh;
+  fresh.machine().writeFile("C:\\WINNT\\Restore.reg", exported);
+  ASSERT_EQ(fresh.run(kRestore, platform::kSwHide), 0u);
+  // Compared whole, not printed: a difference would print megabytes.
+  EXPECT_TRUE(readTree(fresh.machine().platform().registry(), platform::kHKeyClassesRoot, "") ==
+              readTree(reg(), platform::kHKeyClassesRoot, ""));
+}
+
 TEST_F(RegeditToolTest, ExportOfAMissingKeyFailsAndWritesNothing) {
   EXPECT_EQ(
       tools_.run("C:\\WINNT\\Regedit.exe /E C:\\WINNT\\x.reg HKEY_CLASSES_ROOT\\Missing", platform::kSwHide),
