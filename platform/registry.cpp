@@ -100,5 +100,8 @@ WinError Registry::deleteKey(HKey key, std::string_view subKey) { return store_-
 WinError Registry::deleteValue(HKey key, std::string_view name) { return store_->deleteValue(key, name); }
 WinError Registry::deleteTree(HKey key, std::string_view subKey) { return store_->deleteTree(key, subKey); }
 std::optional<std::string> Registry::keyPath(HKey key) const { return store_->keyPath(key); }
+void Registry::beginBatch() { store_->beginBatch(); }
+WinError Registry::endBatch() { return store_->endBatch(); }
+std::uint64_t Registry::hiveCommits() const { return store_->commits(); }
 
 }  // namespace corvalis::platform

@@ -33,6 +33,10 @@ class Store {
   virtual WinError deleteValue(HKey key, std::string_view name) = 0;
   virtual WinError deleteTree(HKey key, std::string_view subKey) = 0;
   virtual std::optional<std::string> keyPath(HKey key) const = 0;
+  // See Registry::beginBatch. registry.db commits every change on its own, batch or not.
+  virtual void beginBatch() {}
+  [[nodiscard]] virtual WinError endBatch() { return kErrorSuccess; }
+  virtual std::uint64_t commits() const { return 0; }
 };
 
 // The keys the aliases stand for, below HKEY_LOCAL_MACHINE.
