@@ -353,6 +353,8 @@ bool applyRegFile(Registry& registry, const RegFile& file, std::string& error) {
     if (ok) error = "cannot change " + path + " (error " + std::to_string(rc) + ")";
     ok = false;
   };
+  // One commit of each hive for the whole file, not one per value.
+  RegistryBatch batch(registry);
   for (const auto& entry : file.keys) {
     const auto split = splitKeyPath(entry.path);
     if (!split) {
@@ -376,6 +378,10 @@ bool applyRegFile(Registry& registry, const RegFile& file, std::string& error) {
                                        : registry.setValue(key, value.name, value.type, value.data);
       if (rc != kErrorSuccess && !(value.remove && rc == kErrorFileNotFound)) failed(entry.path, rc);
     }
+  }
+  if (const WinError rc = batch.commit(); rc != kErrorSuccess) {
+    if (ok) error = "the changes cannot be written to the registry (error " + std::to_string(rc) + ")";
+    ok = false;
   }
   return ok;
 }

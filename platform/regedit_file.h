@@ -40,7 +40,8 @@ struct RegFile {
 // cannot be read.
 [[nodiscard]] std::optional<RegFile> parseRegFile(std::string_view text, std::string& error);
 
-// Writes and deletes what a parsed file says; every entry is tried, false with the first failure.
+// Writes and deletes what a parsed file says, as one batch (Registry::beginBatch); every entry is
+// tried, false with the first failure.
 [[nodiscard]] bool applyRegFile(Registry& registry, const RegFile& file, std::string& error);
 
 }  // namespace corvalis::platform

@@ -142,5 +142,8 @@ WinError Registry::readTree(HKey key, std::string_view subKey, std::vector<RegTr
   return store_->readTree(key, subKey, keys);
 }
 std::optional<std::string> Registry::keyPath(HKey key) const { return store_->keyPath(key); }
+void Registry::beginBatch() { store_->beginBatch(); }
+WinError Registry::endBatch() { return store_->endBatch(); }
+std::uint64_t Registry::hiveCommits() const { return store_->commits(); }
 
 }  // namespace corvalis::platform

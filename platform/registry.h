@@ -154,9 +154,45 @@ class Registry {
   // aliases are given by the key they stand for (HKEY_CLASSES_ROOT: "HKEY_LOCAL_MACHINE\SOFTWARE\Classes").
   std::optional<std::string> keyPath(HKey key) const;
 
+  // A batch of changes, for a bulk change (an imported registry file). On an installation's hives
+  // each change inside a batch stays in memory, and every hive it changed is committed once when the
+  // outermost batch ends (new file, flush, rename, the copy kept before the first change), instead
+  // of a whole hive written per change. A program that ends without ending its batch commits it when
+  // the registry closes; one killed inside it loses the batch's changes and never the old hive. From
+  // the batch's first change to its end the program holds the machine's hive lock: other programs'
+  // changes wait, so a batch starts no program and waits for none. endBatch gives 1016 when a hive
+  // could not be written (its old file is kept, and memory holds it again) or a change of the batch
+  // failed half-way, which drops the batch's other changes to that hive too. registry.db commits
+  // every change on its own, batch or not.
+  void beginBatch();
+  [[nodiscard]] WinError endBatch();
+  // The hive files this registry has written (0 on registry.db).
+  std::uint64_t hiveCommits() const;
+
  private:
   explicit Registry(std::unique_ptr<registry_store::Store> store);
   std::unique_ptr<registry_store::Store> store_;
+};
+
+// A batch (Registry::beginBatch) for a scope. commit() ends it and says whether the changes were
+// written; a scope left without it (an early return) ends the batch all the same.
+class RegistryBatch {
+ public:
+  explicit RegistryBatch(Registry& reg) : reg_(&reg) { reg.beginBatch(); }
+  RegistryBatch(const RegistryBatch&) = delete;
+  RegistryBatch& operator=(const RegistryBatch&) = delete;
+  ~RegistryBatch() {
+    // Only a scope left early gets here; its caller reports its own failure already.
+    if (reg_ != nullptr) (void)reg_->endBatch();
+  }
+  [[nodiscard]] WinError commit() {
+    Registry* reg = reg_;
+    reg_ = nullptr;
+    return reg != nullptr ? reg->endBatch() : kErrorSuccess;
+  }
+
+ private:
+  Registry* reg_;
 };
 
 // Holds an open key and closes it when it goes out of scope.

@@ -6,6 +6,12 @@
 // fails reloads the old file, so that memory never holds what the disk does not. While writing, a
 // program holds the machine's lock file and first reloads a hive that another program has replaced
 // meanwhile; keys opened before are found again by their path.
+//
+// Writing a whole hive per change makes a bulk change (an imported registry file, a thousand values)
+// rewrite a SOFTWARE hive of several MB a thousand times. Inside a batch the changes stay in memory
+// and each changed hive is committed once when the batch ends; the lock is held from the batch's
+// first change to its commit, so no other program replaces the hive meanwhile and nothing of theirs
+// is lost. A program that dies inside a batch loses the batch, never the hive on disk.
 #include <fcntl.h>
 #include <hivex.h>
 #include <sys/file.h>
@@ -18,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "codepage/codepage.h"
@@ -86,6 +93,7 @@ struct Hive {
   FileIdentity loaded;
   std::string controlSet;  // SYSTEM: the control set CurrentControlSet stands for (stored name)
   std::unordered_map<hive_node_h, KeyListing> listings;
+  bool uncommitted = false;  // changed inside the open batch, not yet written
 
   Hive() = default;
   Hive(const Hive&) = delete;
@@ -145,6 +153,16 @@ class HiveStore final : public registry_store::Store {
   HKey nextHandle = 1;
   bool anyWritable = false;
   std::vector<KeyRef> protectedKeys;  // the keys behind the aliases
+  int batchDepth = 0;
+  bool batchFailed = false;              // a change of the batch failed half-way: its hive was read again
+  std::unique_ptr<WriteLock> batchLock;  // held from the open batch's first change to its commit
+  std::uint64_t commitCount = 0;         // hive files written
+
+  HiveStore() = default;
+  HiveStore(const HiveStore&) = delete;
+  HiveStore& operator=(const HiveStore&) = delete;
+  // A batch still open when the registry closes (the program ends) is committed now.
+  ~HiveStore() override { (void)commitBatch(); }
 
   // Loads (or reloads) a hive from its file; a hive in use or damaged is refused.
   bool load(Hive& hive, std::string& error) {
@@ -319,22 +337,44 @@ class HiveStore final : public registry_store::Store {
     return kErrorSuccess;
   }
 
-  // Runs a change of one hive under the machine's lock and commits it; a change or commit that fails
-  // leaves the hive on disk as it was and memory as the disk.
+  // Runs a change of one hive under the machine's lock and commits it (inside a batch: marks the hive
+  // for the batch's commit); a change or commit that fails leaves the hive on disk as it was and
+  // memory as the disk.
   template <typename Change>
   WinError write(KeyRef& ref, Change change) {
     if (ref.hive == kVirtual || ref.hive == kNone) return kErrorAccessDenied;
     Hive& hive = *hives[static_cast<std::size_t>(ref.hive)];
     if (!hive.writable) return kErrorAccessDenied;
-    WriteLock lock(set.lockFile);
-    if (!lock.held() || !refresh(hive)) return kErrorRegistryIoFailed;
+    std::optional<WriteLock> single;
+    if (batchDepth > 0) {
+      if (!batchLock) batchLock = std::make_unique<WriteLock>(set.lockFile);
+      if (!batchLock->held()) {
+        batchLock.reset();
+        return kErrorRegistryIoFailed;
+      }
+    } else {
+      single.emplace(set.lockFile);
+      if (!single->held()) return kErrorRegistryIoFailed;
+    }
+    // A hive with changes of the open batch is the newest there is: the lock has kept every other
+    // program from replacing it.
+    if (!hive.uncommitted && !refresh(hive)) return kErrorRegistryIoFailed;
     if (const WinError err = current(ref)) return err;
     bool changed = false;
     const WinError err = change(hive, changed);
     if (err != kErrorSuccess || !changed) {
-      std::string ignored;
-      if (changed) load(hive, ignored);
+      if (changed) {
+        // Reading the hive again drops the batch's earlier changes to it as well: the batch fails.
+        batchFailed = batchFailed || hive.uncommitted;
+        hive.uncommitted = false;
+        std::string ignored;
+        load(hive, ignored);
+      }
       return err;
+    }
+    if (batchDepth > 0) {
+      hive.uncommitted = true;
+      return kErrorSuccess;
     }
     if (!commit(hive)) {
       std::string ignored;
@@ -343,6 +383,30 @@ class HiveStore final : public registry_store::Store {
     }
     return kErrorSuccess;
   }
+
+  // Commits every hive the open batch changed and lets other programs write again.
+  WinError commitBatch() {
+    WinError result = batchFailed ? kErrorRegistryIoFailed : kErrorSuccess;
+    for (auto& hive : hives) {
+      if (!hive->uncommitted) continue;
+      hive->uncommitted = false;
+      if (!commit(*hive)) {
+        std::string ignored;
+        load(*hive, ignored);
+        result = kErrorRegistryIoFailed;
+      }
+    }
+    batchFailed = false;
+    batchLock.reset();
+    return result;
+  }
+
+  void beginBatch() override { ++batchDepth; }
+  WinError endBatch() override {
+    if (batchDepth == 0 || --batchDepth > 0) return kErrorSuccess;
+    return commitBatch();
+  }
+  std::uint64_t commits() const override { return commitCount; }
 
   fs::path backupOf(const Hive& hive) const {
     const std::string prefix = hive.mount.root == kHKeyUsers ? "HKU-" : "HKLM-";
@@ -377,6 +441,7 @@ class HiveStore final : public registry_store::Store {
       return false;
     }
     hive.loaded = identityOf(file);
+    ++commitCount;
     return true;
   }
 
@@ -681,8 +746,12 @@ std::unique_ptr<Registry> Registry::openHives(const HiveSet& hives, std::string 
     auto hive = std::make_unique<Hive>();
     hive->mount = mount;
     // A hive is changed only where its file and its folder (which takes the new file) can be written.
-    hive->writable =
-        ::access(mount.file.c_str(), W_OK) == 0 && ::access(mount.file.parent_path().c_str(), W_OK) == 0;
+    // SAM and SECURITY hold the accounts, their passwords and the security policy: nothing Corvalis
+    // does changes them, so they are only read.
+    const bool neverWritten =
+        mount.root == kHKeyLocalMachine && (fold(mount.name) == "SAM" || fold(mount.name) == "SECURITY");
+    hive->writable = !neverWritten && ::access(mount.file.c_str(), W_OK) == 0 &&
+                     ::access(mount.file.parent_path().c_str(), W_OK) == 0;
     if (!store->load(*hive, error)) return nullptr;
     store->anyWritable = store->anyWritable || hive->writable;
     store->hives.push_back(std::move(hive));

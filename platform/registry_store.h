@@ -35,6 +35,10 @@ class Store {
   virtual std::optional<std::string> keyPath(HKey key) const = 0;
   // Registry::readTree; by default a walk through the calls above.
   virtual WinError readTree(HKey key, std::string_view subKey, std::vector<RegTreeKey>& keys);
+  // See Registry::beginBatch. registry.db commits every change on its own, batch or not.
+  virtual void beginBatch() {}
+  [[nodiscard]] virtual WinError endBatch() { return kErrorSuccess; }
+  virtual std::uint64_t commits() const { return 0; }
 };
 
 // The keys the aliases stand for, below HKEY_LOCAL_MACHINE.

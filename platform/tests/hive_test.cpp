@@ -502,6 +502,14 @@ TEST_F(HiveTest, AFullDiskLeavesTheOldHive) {
   EXPECT_EQ(status, 0);
   for (const auto& entry : fs::directory_iterator(small))
     EXPECT_EQ(entry.path().filename().string().find(".corvalis-new"), std::string::npos);
+
+  // A batch whose commit finds the disk full says so at its end and keeps the old hive.
+  reg->beginBatch();
+  EXPECT_EQ(reg->setValue(key, "batched", kRegBinary, std::string(64 * 1024, 'z')), kErrorSuccess);
+  EXPECT_EQ(reg->endBatch(), kErrorRegistryIoFailed);
+  EXPECT_EQ(reg->queryValue(key, "batched", nullptr, nullptr), kErrorFileNotFound);
+  EXPECT_EQ(reg->queryValue(key, "before", nullptr, nullptr), kErrorSuccess);
+  EXPECT_EQ(hiveState(small / "software"), HiveState::Clean);
 }
 
 // A program killed while it commits (a hive of several MB is being written) leaves a hive that opens,
@@ -545,6 +553,123 @@ TEST_F(HiveTest, AProgramKilledDuringACommitLeavesACompleteHive) {
     EXPECT_EQ(reg->queryValueSize(key, "payload 4", nullptr, &size), kErrorSuccess);
     EXPECT_EQ(size, 900u * 1024);
   }
+}
+
+// A thousand changes inside a batch write each hive they touch once, at the batch's end; until then
+// the hive on disk, and every other program, has the old values. (Twenty values a key, as keys have:
+// libhivex writes a key's whole value list again for each value set.)
+TEST_F(HiveTest, ABatchCommitsEachChangedHiveOnce) {
+  auto reg = open();
+  auto other = open();
+  HKey bulk = 0;
+  ASSERT_EQ(reg->createKey(kHKeyLocalMachine, "SOFTWARE\\Bulk", bulk), kErrorSuccess);
+  EXPECT_EQ(reg->hiveCommits(), 1u);
+  const std::string before = [&] {
+    std::ifstream in(software(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  {
+    RegistryBatch batch(*reg);
+    for (int k = 0; k < 50; ++k) {
+      HKey sub = 0;
+      ASSERT_EQ(reg->createKey(bulk, "Key " + std::to_string(k), sub), kErrorSuccess);
+      for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(reg->setValue(sub, "Value " + std::to_string(i), kRegSz, ansiz(std::to_string(k * 20 + i))),
+                  kErrorSuccess);
+      reg->closeKey(sub);
+    }
+    ASSERT_EQ(reg->setValue(bulk, "Value 998", kRegSz, ansiz("998")), kErrorSuccess);
+    ASSERT_EQ(reg->setValue(bulk, "Value 999", kRegSz, ansiz("999")), kErrorSuccess);
+    HKey user = 0;
+    ASSERT_EQ(reg->createKey(kHKeyCurrentUser, "Software\\Batched", user), kErrorSuccess);
+    ASSERT_EQ(reg->setValue(user, "One", kRegDword, std::string("\x01\0\0\0", 4)), kErrorSuccess);
+    {
+      RegistryBatch inner(*reg);  // a nested batch commits nothing of its own
+      ASSERT_EQ(reg->deleteValue(bulk, "Value 999"), kErrorSuccess);
+      ASSERT_EQ(inner.commit(), kErrorSuccess);
+    }
+    // Read back from memory inside the batch; the disk is as it was.
+    std::string data;
+    HKey sub = 0;
+    ASSERT_EQ(reg->openKey(bulk, "key 25", sub), kErrorSuccess);
+    ASSERT_EQ(reg->queryValue(sub, "value 0", nullptr, &data), kErrorSuccess);
+    EXPECT_EQ(data, ansiz("500"));
+    EXPECT_EQ(reg->hiveCommits(), 1u);
+    std::string now;
+    {
+      std::ifstream in(software(), std::ios::binary);
+      now.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(now, before);
+    EXPECT_EQ(batch.commit(), kErrorSuccess);
+  }
+  EXPECT_EQ(reg->hiveCommits(), 3u);  // SOFTWARE and the user's hive, once each
+  int status = -1;
+  EXPECT_EQ(runTool({"hivexget", software().string(), "\\Bulk", "Value 998"}, status), "998\n");
+  EXPECT_EQ(runTool({"hivexget", software().string(), "\\Bulk\\Key 49", "Value 19"}, status), "999\n");
+  runTool({"hivexget", software().string(), "\\Bulk", "Value 999"}, status);
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(hiveState(set_.hives[2].file), HiveState::Clean);
+  // Another program sees the batch once it is committed, and its own next change keeps it.
+  HKey seen = 0;
+  ASSERT_EQ(other->openKey(kHKeyLocalMachine, "SOFTWARE\\Bulk", seen), kErrorSuccess);
+  EXPECT_EQ(other->queryValue(seen, "Value 998", nullptr, nullptr), kErrorSuccess);
+  ASSERT_EQ(other->setValue(seen, "From the other", kRegSz, ansiz("x")), kErrorSuccess);
+  auto third = open();
+  HKey all = 0;
+  ASSERT_EQ(third->openKey(kHKeyLocalMachine, "SOFTWARE\\Bulk", all), kErrorSuccess);
+  RegKeyInfo info;
+  ASSERT_EQ(third->queryInfoKey(all, info), kErrorSuccess);
+  EXPECT_EQ(info.subKeys, 50u);
+  EXPECT_EQ(info.values, 2u);  // Value 998 and the other program's
+}
+
+// A program killed in the middle of a batch leaves the hive as its last commit left it, and the lock
+// it held is free again.
+TEST_F(HiveTest, AProgramKilledInsideABatchLosesOnlyTheBatch) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::string error;
+    auto reg = Registry::openHives(set_, "Alice", error);
+    HKey key = 0;
+    if (!reg || reg->createKey(kHKeyLocalMachine, "SOFTWARE\\Before", key) != kErrorSuccess) ::_exit(3);
+    if (reg->setValue(key, "kept", kRegSz, ansiz("yes")) != kErrorSuccess) ::_exit(4);
+    reg->beginBatch();
+    for (int i = 0; i < 200; ++i) {
+      HKey lost = 0;
+      if (reg->createKey(key, "Lost " + std::to_string(i / 10), lost) != kErrorSuccess ||
+          reg->setValue(lost, "lost " + std::to_string(i), kRegBinary, std::string(4096, 'l')) !=
+              kErrorSuccess)
+        ::_exit(5);
+      reg->closeKey(lost);
+    }
+    if (reg->setValue(key, "lost", kRegSz, ansiz("no")) != kErrorSuccess) ::_exit(5);
+    const char byte = 1;
+    if (::write(ready[1], &byte, 1) != 1) ::_exit(6);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the writer did not get through its batch";
+  ::close(ready[0]);
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(hiveState(software()), HiveState::Clean);
+  int tool = -1;
+  EXPECT_EQ(runTool({"hivexget", software().string(), "\\Before", "kept"}, tool), "yes\n");
+  auto reg = open();
+  HKey key = 0;
+  ASSERT_EQ(reg->openKey(kHKeyLocalMachine, "SOFTWARE\\Before", key), kErrorSuccess);
+  EXPECT_EQ(reg->queryValue(key, "lost", nullptr, nullptr), kErrorFileNotFound);
+  HKey lost = 0;
+  EXPECT_EQ(reg->openKey(key, "Lost 0", lost), kErrorFileNotFound);
+  EXPECT_EQ(reg->setValue(key, "after", kRegSz, ansiz("x")), kErrorSuccess);  // the lock is free
 }
 
 }  // namespace
