@@ -45,8 +45,10 @@ struct CleanBench : bench::LargeDemoWindow<> {
     tab = std::make_unique<dlltools::CleanSystemFolderTab>(*form);
     // The search needs the installation record; one line is enough to start it.
     const std::string ofdata = sys->AppFolder + "\\Ofdata.sfc";
-    if (!sys->FileExists(ofdata))
-      platform->files().writeFile(ofdata, "kernel32.dll,5.0.2195.1,12/7/1999\r\n");
+    if (!sys->FileExists(ofdata) &&
+        platform->files().writeFile(ofdata, "kernel32.dll,5.0.2195.1,12/7/1999\r\n") !=
+            platform::kErrorSuccess)
+      throw std::runtime_error("cannot write " + ofdata);
   }
 };
 
