@@ -1,6 +1,7 @@
 // The registry of an attached installation against our own store: opening the machine and reading
 // 10,000 values (100 keys of 100 REG_SZ values) should take at most twice as long from the hives
-// (on an ntfs-3g partition where FUSE is available) as from registry.db.
+// (on an ntfs-3g partition where FUSE is available) as from registry.db. And a bulk change of 1,000
+// values into those hives, one commit per value against one batch.
 #include <benchmark/benchmark.h>
 #include <hivex.h>
 #include <unistd.h>
@@ -96,7 +97,8 @@ class Machines {
     for (int k = 0; k < kKeys; ++k) {
       HKey key = 0;
       if (reg.createKey(kHKeyLocalMachine, "SOFTWARE\\Bench\\" + keyName(k), key) != kErrorSuccess) return;
-      for (int v = 0; v < kValuesPerKey; ++v) reg.setValue(key, valueName(v), kRegSz, data);
+      for (int v = 0; v < kValuesPerKey; ++v)
+        if (reg.setValue(key, valueName(v), kRegSz, data) != kErrorSuccess) return;
       reg.closeKey(key);
     }
     ready_ = true;
@@ -161,6 +163,52 @@ BENCHMARK(BM_OpenAndRead10000FromHives)->Unit(benchmark::kMillisecond);
 
 void BM_OpenAndRead10000FromSqlite(benchmark::State& state) { openAndRead(state, machines().own()); }
 BENCHMARK(BM_OpenAndRead10000FromSqlite)->Unit(benchmark::kMillisecond);
+
+// A bulk change: 1,000 values set into the attached machine's SOFTWARE hive (10,000 values and more),
+// one commit per value against one commit for the batch: 100 new keys of 10 values each, as an
+// imported registry file brings them (libhivex writes a key's whole value list again per value set).
+// Each iteration makes new keys, so the hive grows a little as it would under an import.
+void setThousand(benchmark::State& state, bool batched) {
+  if (!machines().ready()) {
+    state.SkipWithError("the machines cannot be made");
+    return;
+  }
+  std::string error;
+  auto platform = Platform::open(machines().attached(), error);
+  if (!platform) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto& reg = platform->registry();
+  const std::string base = batched ? "SOFTWARE\\Batched\\" : "SOFTWARE\\Single\\";
+  const std::string data = kText + '\0';
+  int round = 0;
+  const std::uint64_t commitsBefore = reg.hiveCommits();
+  for (auto _ : state) {
+    ++round;
+    if (batched) reg.beginBatch();
+    for (int k = 0; k < 100; ++k) {
+      HKey key = 0;
+      if (reg.createKey(kHKeyLocalMachine, base + std::to_string(round) + "\\" + keyName(k), key) !=
+          kErrorSuccess)
+        state.SkipWithError("a key cannot be made");
+      for (int v = 0; v < 10; ++v)
+        if (reg.setValue(key, valueName(v), kRegSz, data) != kErrorSuccess)
+          state.SkipWithError("a value cannot be set");
+      reg.closeKey(key);
+    }
+    if (batched && reg.endBatch() != kErrorSuccess) state.SkipWithError("the batch cannot be committed");
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+  state.counters["commits"] = static_cast<double>(reg.hiveCommits() - commitsBefore);
+  state.SetLabel(machines().onNtfs() ? "hives on ntfs-3g" : "hives, no FUSE here");
+}
+
+void BM_Set1000ValuesOneCommitEach(benchmark::State& state) { setThousand(state, false); }
+BENCHMARK(BM_Set1000ValuesOneCommitEach)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Set1000ValuesInOneBatch(benchmark::State& state) { setThousand(state, true); }
+BENCHMARK(BM_Set1000ValuesInOneBatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -115,19 +115,19 @@ struct FileSystem::Walk {
 
 FileSystem::FileSystem(const Machine& machine, const ProcessTable& processes)
     : machine_(machine), processes_(processes) {
-  std::vector<std::string> ntfsRoots;
+  std::vector<std::pair<std::string, AttributeStore>> keptNames;
   for (const auto& [letter, drive] : machine.drives())
-    if (drive.attributes == AttributeStore::Ntfs3g)
-      ntfsRoots.push_back(drive.hostRoot.lexically_normal().string());
-  cache_.useNtfsShortNamesUnder(std::move(ntfsRoots));
+    if (drive.attributes != AttributeStore::Own)
+      keptNames.emplace_back(drive.hostRoot.lexically_normal().string(), drive.attributes);
+  cache_.useKeptShortNamesUnder(std::move(keptNames));
 }
 
 AttributeStore FileSystem::attributeStoreOf(const std::string& host) const {
   for (const auto& [letter, drive] : machine_.drives()) {
-    if (drive.attributes != AttributeStore::Ntfs3g) continue;
+    if (drive.attributes == AttributeStore::Own) continue;
     const std::string root = drive.hostRoot.lexically_normal().string();
     if (host.compare(0, root.size(), root) == 0 && (host.size() == root.size() || host[root.size()] == '/'))
-      return AttributeStore::Ntfs3g;
+      return drive.attributes;
   }
   return AttributeStore::Own;
 }
@@ -495,7 +495,8 @@ WinError FileSystem::setTimes(std::string_view path, std::optional<FileTime> cre
   if (w.error != kErrorSuccess) return w.error;
   if (!w.exists) return kErrorFileNotFound;
   if (w.linkOutside) return kErrorAccessDenied;
-  return setHostTimes(w.host, creation, lastAccess, lastWrite) ? kErrorSuccess : kErrorAccessDenied;
+  return setHostTimes(w.host, creation, lastAccess, lastWrite, attributeStoreOf(w.host)) ? kErrorSuccess
+                                                                                         : kErrorAccessDenied;
 }
 
 bool FileSystem::inUse(std::string_view path) const {
@@ -618,7 +619,7 @@ void markArchive(const fs::path& host, AttributeStore way) {
     const auto info = hostEntryInfo(host, way);
     if (const auto stored = storedAttributes(host, way))
       storeAttributes(temporary.path(), *stored | kAttrArchive, way);
-    if (info) setHostTimes(temporary.path(), info->creationTime, std::nullopt, std::nullopt);
+    if (info) setHostTimes(temporary.path(), info->creationTime, std::nullopt, std::nullopt, way);
   }
   if (stamp) stamp(temporary.path());
   if (const int err = renameReplacing(temporary.path(), host); err != 0) return errorFromErrno(err);

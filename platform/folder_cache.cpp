@@ -81,7 +81,7 @@ const FolderEntry* FolderListing::find(std::string_view name) const {
   return nullptr;
 }
 
-std::shared_ptr<const FolderListing> readFolder(const fs::path& hostFolder, bool ntfsShortNames) {
+std::shared_ptr<const FolderListing> readFolder(const fs::path& hostFolder, AttributeStore way) {
   DIR* dir = ::opendir(hostFolder.c_str());
   if (dir == nullptr) return nullptr;
   std::vector<FolderEntry> entries;
@@ -99,10 +99,17 @@ std::shared_ptr<const FolderListing> readFolder(const fs::path& hostFolder, bool
   names.reserve(entries.size());
   for (const auto& e : entries) names.push_back(e.name);
   std::vector<std::string> kept;
-  if (ntfsShortNames) {
+  if (way != AttributeStore::Own) {
     kept.reserve(entries.size());
+    const auto fatNames = way == AttributeStore::Fat ? fatShortNames(hostFolder)
+                                                     : std::unordered_map<std::string, std::string>();
     for (const auto& e : entries) {
-      auto name = ntfsShortName(hostFolder / e.hostName);
+      std::optional<std::string> name;
+      if (way == AttributeStore::Ntfs3g) {
+        name = ntfsShortName(hostFolder / e.hostName);
+      } else if (const auto it = fatNames.find(e.hostName); it != fatNames.end()) {
+        name = it->second;
+      }
       kept.push_back(name && codepage::ansiUpper(*name) != e.upper ? codepage::ansiUpper(*name)
                                                                    : std::string());
     }
@@ -139,11 +146,12 @@ std::shared_ptr<const FolderListing> FolderCache::listing(const std::string& hos
   if (auto valid = stillValid(key, st)) return valid;
   std::timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  bool ntfs = false;
-  for (const auto& root : ntfsRoots_)
-    ntfs = ntfs || (hostFolder.compare(0, root.size(), root) == 0 &&
-                    (hostFolder.size() == root.size() || hostFolder[root.size()] == '/'));
-  auto listing = readFolder(hostFolder, ntfs);
+  AttributeStore way = AttributeStore::Own;
+  for (const auto& [root, rootWay] : keptRoots_)
+    if (hostFolder.compare(0, root.size(), root) == 0 &&
+        (hostFolder.size() == root.size() || hostFolder[root.size()] == '/'))
+      way = rootWay;
+  auto listing = readFolder(hostFolder, way);
   if (!listing) return nullptr;
   Slot slot;
   slot.listing = listing;

@@ -15,7 +15,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "platform/machine.h"
 
 namespace corvalis::platform {
 
@@ -60,8 +63,11 @@ class FolderCache {
   // Drops what is known of a folder (after this program changed it).
   void forget(const std::string& hostFolder) const;
 
-  // Folders below these host folders (ntfs-3g mounts) take the 8.3 names NTFS keeps for their files.
-  void useNtfsShortNamesUnder(std::vector<std::string> roots) { ntfsRoots_ = std::move(roots); }
+  // Folders below these host folders (ntfs-3g and vfat mounts) take the 8.3 names their file system
+  // keeps for their files.
+  void useKeptShortNamesUnder(std::vector<std::pair<std::string, AttributeStore>> roots) {
+    keptRoots_ = std::move(roots);
+  }
 
  private:
   struct Slot {
@@ -74,14 +80,14 @@ class FolderCache {
   // The slot's listing when it still describes the folder whose stat is `st`.
   std::shared_ptr<const FolderListing> stillValid(const std::string& hostFolder, const struct stat& st) const;
 
-  std::vector<std::string> ntfsRoots_;
+  std::vector<std::pair<std::string, AttributeStore>> keptRoots_;
   mutable std::mutex mutex_;
   mutable std::unordered_map<std::string, Slot, TextHash, std::equal_to<>> slots_;
 };
 
-// Reads a host folder into a listing (no cache). With `ntfsShortNames`, a file's 8.3 name is the one
-// NTFS keeps for it where it has one.
+// Reads a host folder into a listing (no cache). On an ntfs-3g or vfat mount (`way`), a file's 8.3
+// name is the one its file system keeps for it where it has one.
 std::shared_ptr<const FolderListing> readFolder(const std::filesystem::path& hostFolder,
-                                                bool ntfsShortNames = false);
+                                                AttributeStore way = AttributeStore::Own);
 
 }  // namespace corvalis::platform

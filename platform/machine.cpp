@@ -203,8 +203,10 @@ std::optional<Machine> Machine::load(const fs::path& folder, std::string& error)
         const std::string way = p.substr(11);
         if (way == "ntfs-3g")
           drive.attributes = AttributeStore::Ntfs3g;
+        else if (way == "fat")
+          drive.attributes = AttributeStore::Fat;
         else if (way != "own")
-          return fail(e.line, "attributes= is own or ntfs-3g");
+          return fail(e.line, "attributes= is own, ntfs-3g or fat");
       } else if (p.rfind("serial=", 0) == 0) {
         drive.serial = static_cast<std::uint32_t>(std::strtoul(p.c_str() + 7, nullptr, 16));
       } else {
@@ -248,6 +250,7 @@ bool Machine::writeDescription(const fs::path& folder, const MachineDescription&
     if (!drive.label.empty()) out << " label=" << drive.label;
     if (drive.serial) out << " serial=" << std::hex << drive.serial << std::dec;
     if (drive.attributes == AttributeStore::Ntfs3g) out << " attributes=ntfs-3g";
+    if (drive.attributes == AttributeStore::Fat) out << " attributes=fat";
     out << "\r\n";
   }
   out << "[Corvalis]\r\n";

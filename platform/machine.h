@@ -29,6 +29,8 @@ const char* driveKindWord(DriveKind kind);
 enum class AttributeStore {
   Own,     // our extended attributes (user.DOSATTRIB), names made up as Windows would
   Ntfs3g,  // an NTFS partition mounted by ntfs-3g: its system.ntfs_attrib_be and system.ntfs_dos_name
+  Fat,     // a FAT partition mounted by the kernel's vfat: the attribute byte through its ioctls
+           // (FAT_IOCTL_GET_ATTRIBUTES, FAT_IOCTL_SET_ATTRIBUTES) and the 8.3 names vfat lists
 };
 
 struct Drive {

@@ -1,10 +1,14 @@
 #include "platform/path_metadata.h"
 
 #include <fcntl.h>
+#include <linux/msdos_fs.h>
+#include <sys/ioctl.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -17,6 +21,8 @@ constexpr const char* kAttributesName = "user.DOSATTRIB";
 constexpr const char* kCreationName = "user.corvalis.btime";
 constexpr const char* kNtfsAttributesName = "system.ntfs_attrib_be";
 constexpr const char* kNtfsShortName = "system.ntfs_dos_name";
+// NTFS's own creation time (a FILETIME, in the host's byte order), as ntfs-3g shows it.
+constexpr const char* kNtfsCreationName = "system.ntfs_crtime";
 
 std::optional<std::uint32_t> ntfsWord(const std::filesystem::path& host) {
   unsigned char raw[4];
@@ -31,6 +37,31 @@ bool setNtfsWord(const std::filesystem::path& host, std::uint32_t word) {
                                 static_cast<unsigned char>(word)};
   return ::setxattr(host.c_str(), kNtfsAttributesName, raw, sizeof raw, 0) == 0;
 }
+
+// FAT's attribute byte through vfat's ioctl; the file is opened for reading only, which both calls
+// allow (setting is a change of the file's mode, allowed to its owner).
+std::optional<std::uint32_t> fatWord(const std::filesystem::path& host) {
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  __u32 word = 0;
+  const bool ok = ::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &word) == 0;
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return word;
+}
+
+bool setFatWord(const std::filesystem::path& host, std::uint32_t word) {
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  __u32 value = word;
+  const bool ok = ::ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &value) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// What FAT keeps of the attribute word: read-only, hidden, system, archive (and the directory bit,
+// which is the file system's).
+constexpr std::uint32_t kFatAttributes = 0x1 | 0x2 | 0x4 | 0x20;
 
 // Bits SetFileAttributes accepts; FILE_ATTRIBUTE_NORMAL only means "none of them".
 constexpr std::uint32_t kSettableAttributes = 0x1 | 0x2 | 0x4 | 0x20 | 0x100 | 0x1000 | 0x2000;
@@ -74,7 +105,12 @@ StoredNames storedNames(const std::filesystem::path& host) {
   return found;
 }
 
-FileTime creationOf(const std::filesystem::path& host, const struct statx& sx, bool stored) {
+FileTime creationOf(const std::filesystem::path& host, const struct statx& sx, bool stored,
+                    AttributeStore way) {
+  if (way == AttributeStore::Ntfs3g) {
+    FileTime time = 0;
+    if (::getxattr(host.c_str(), kNtfsCreationName, &time, sizeof time) == sizeof time) return time;
+  }
   if (stored)
     if (auto text = readXattr(host, kCreationName))
       if (auto v = parseNumber(*text, 10)) return *v;
@@ -99,6 +135,11 @@ FileTime fromStatx(const struct statx_timestamp& t) {
 }  // namespace
 
 std::optional<std::uint32_t> storedAttributes(const std::filesystem::path& host, AttributeStore way) {
+  if (way == AttributeStore::Fat) {
+    const auto word = fatWord(host);
+    if (!word) return std::nullopt;
+    return *word & kFatAttributes;
+  }
   if (way == AttributeStore::Ntfs3g) {
     const auto word = ntfsWord(host);
     if (!word) return std::nullopt;
@@ -112,6 +153,11 @@ std::optional<std::uint32_t> storedAttributes(const std::filesystem::path& host,
 }
 
 bool storeAttributes(const std::filesystem::path& host, std::uint32_t attributes, AttributeStore way) {
+  if (way == AttributeStore::Fat) {
+    const auto word = fatWord(host);
+    if (!word) return false;
+    return setFatWord(host, (*word & kAttrDirectory) | (attributes & kFatAttributes));
+  }
   if (way == AttributeStore::Ntfs3g) {
     const auto word = ntfsWord(host);
     if (!word) return false;
@@ -127,7 +173,7 @@ bool storeAttributes(const std::filesystem::path& host, std::uint32_t attributes
 }
 
 void clearAttributes(const std::filesystem::path& host, AttributeStore way) {
-  if (way == AttributeStore::Ntfs3g) {
+  if (way != AttributeStore::Own) {
     storeAttributes(host, kAttrArchive, way);
     return;
   }
@@ -151,23 +197,39 @@ std::optional<HostEntryInfo> hostEntryInfo(const std::filesystem::path& host, At
   info.isFolder = S_ISDIR(sx.stx_mode);
   info.size = info.isFolder ? 0 : sx.stx_size;
   const auto names = storedNames(host);
-  const auto stored = way == AttributeStore::Ntfs3g ? storedAttributes(host, way)
-                      : names.attributes            ? storedAttributes(host)
-                                                    : std::nullopt;
+  const auto stored = way != AttributeStore::Own ? storedAttributes(host, way)
+                      : names.attributes         ? storedAttributes(host)
+                                                 : std::nullopt;
   if (info.isFolder) {
     info.attributes = kAttrDirectory | stored.value_or(0);
   } else {
     info.attributes = stored.value_or(kAttrArchive);
     if (info.attributes == 0) info.attributes = kAttrNormal;
   }
-  info.creationTime = creationOf(host, sx, names.creation);
+  info.creationTime = creationOf(host, sx, names.creation, way);
   info.lastAccessTime = fromStatx(sx.stx_atime);
   info.lastWriteTime = fromStatx(sx.stx_mtime);
   return info;
 }
 
+std::unordered_map<std::string, std::string> fatShortNames(const std::filesystem::path& folder) {
+  std::unordered_map<std::string, std::string> names;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return names;
+  struct __fat_dirent entries[2];
+  // Each call gives the next entry: its 8.3 name, and its long name where it has one; 0 at the end.
+  while (::ioctl(fd, VFAT_IOCTL_READDIR_BOTH, entries) > 0) {
+    const std::string shortName(entries[0].d_name, ::strnlen(entries[0].d_name, sizeof entries[0].d_name));
+    if (shortName.empty() || shortName == "." || shortName == "..") continue;
+    const std::size_t longLength = ::strnlen(entries[1].d_name, sizeof entries[1].d_name);
+    names[longLength == 0 ? shortName : std::string(entries[1].d_name, longLength)] = shortName;
+  }
+  ::close(fd);
+  return names;
+}
+
 bool setHostTimes(const std::filesystem::path& host, std::optional<FileTime> creation,
-                  std::optional<FileTime> lastAccess, std::optional<FileTime> lastWrite) {
+                  std::optional<FileTime> lastAccess, std::optional<FileTime> lastWrite, AttributeStore way) {
   if (lastAccess || lastWrite) {
     std::timespec times[2];
     times[0].tv_sec = times[1].tv_sec = 0;
@@ -175,6 +237,12 @@ bool setHostTimes(const std::filesystem::path& host, std::optional<FileTime> cre
     if (lastAccess) times[0] = timespecFromFileTime(*lastAccess);
     if (lastWrite) times[1] = timespecFromFileTime(*lastWrite);
     if (::utimensat(AT_FDCWD, host.c_str(), times, 0) != 0) return false;
+  }
+  if (creation && way == AttributeStore::Fat) return false;
+  if (creation && way == AttributeStore::Ntfs3g) {
+    // NTFS keeps the time itself; a stream of ours on the partition would be foreign to Windows.
+    const FileTime time = *creation;
+    return ::setxattr(host.c_str(), kNtfsCreationName, &time, sizeof time, 0) == 0;
   }
   if (creation) {
     const std::string text = std::to_string(*creation);

@@ -8,12 +8,18 @@
 //    the attribute, reading gives the defaults and setting fails.
 //  - the creation time: Linux cannot set a birth time, so a creation time set explicitly is kept in
 //    "user.corvalis.btime" (decimal FILETIME) and preferred when reading; otherwise the birth time
-//    (statx) where the host records one, else the change time.
+//    (statx) where the host records one, else the change time. On an ntfs-3g mount it is NTFS's own
+//    creation time, which ntfs-3g shows and sets as "system.ntfs_crtime".
+//  On a FAT partition mounted by the kernel's vfat, the attribute byte is FAT's own, read and set
+//  through vfat's ioctls (FAT_IOCTL_GET_ATTRIBUTES, FAT_IOCTL_SET_ATTRIBUTES), which keep read-only,
+//  hidden, system and archive; the creation time is the birth time vfat reports.
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "platform/file_time.h"
 #include "platform/machine.h"
@@ -46,8 +52,14 @@ void clearAttributes(const std::filesystem::path& host, AttributeStore way = Att
 // file has none (its name is its own short name, or it was made where no short names are made).
 std::optional<std::string> ntfsShortName(const std::filesystem::path& host);
 
-// Sets the times given; false when the host refuses.
+// The 8.3 names of a folder's entries on a vfat mount, by the entry's name as the folder lists it
+// (VFAT_IOCTL_READDIR_BOTH); empty where the folder cannot be read that way.
+std::unordered_map<std::string, std::string> fatShortNames(const std::filesystem::path& folder);
+
+// Sets the times given; false when the host refuses. A FAT drive's creation time cannot be set from
+// Linux: asked for, the other times are set and the call fails.
 bool setHostTimes(const std::filesystem::path& host, std::optional<FileTime> creation,
-                  std::optional<FileTime> lastAccess, std::optional<FileTime> lastWrite);
+                  std::optional<FileTime> lastAccess, std::optional<FileTime> lastWrite,
+                  AttributeStore way = AttributeStore::Own);
 
 }  // namespace corvalis::platform

@@ -64,7 +64,9 @@ std::uint32_t getPrivateProfileString(const FileSystem& files, std::string_view 
   // write marks a file) and its creation time, as a file rewritten in place would.
   if (keptAttributes)
     storeAttributes(resolved.host, *keptAttributes | kAttrArchive, files.attributeStoreOf(resolved.host));
-  if (keptCreation) setHostTimes(resolved.host, keptCreation, std::nullopt, std::nullopt);
+  if (keptCreation)
+    setHostTimes(resolved.host, keptCreation, std::nullopt, std::nullopt,
+                 files.attributeStoreOf(resolved.host));
   return kErrorSuccess;
 }
 

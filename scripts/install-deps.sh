@@ -10,7 +10,7 @@ packages=(
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev xvfb xauth fonts-dejavu-core
   cabextract gcab
-  libhivex-dev libhivex-bin libwin-hivex-perl ntfs-3g fuse3 attr
+  libhivex-dev libhivex-bin libwin-hivex-perl ntfs-3g fuse3 attr dosfstools
 )
 
 missing=()

@@ -106,6 +106,7 @@ void describeFileSystem(const fs::path& root, Drive& drive, std::vector<std::str
   struct statfs fsInfo {};
   if (::statfs(root.c_str(), &fsInfo) == 0 && fsInfo.f_type == kMsdosMagic) {
     drive.fileSystem = "FAT32";
+    drive.attributes = AttributeStore::Fat;
   } else {
     drive.fileSystem = "NTFS";
     notes.push_back(
@@ -186,13 +187,23 @@ std::optional<Installation> readInstallation(const AttachRequest& request, std::
   }
   d.user = chosen->name;
   d.hives = {{"HKLM\\SOFTWARE", software}, {"HKLM\\SYSTEM", system}, {"HKU\\" + d.user, chosen->hive}};
+  // The other hives of the configuration folder, where the installation has them: the profile of
+  // nobody's logon (HKEY_USERS\.DEFAULT), the accounts and the security policy.
+  const std::pair<const char*, const char*> others[] = {
+      {"HKU\\.DEFAULT", "default"}, {"HKLM\\SAM", "SAM"}, {"HKLM\\SECURITY", "SECURITY"}};
+  for (const auto& [key, name] : others)
+    if (const auto file = childNoCase(config, name); file && fs::is_regular_file(*file, ec))
+      d.hives.push_back({key, *file});
 
   // The hives as the machine will open them: one in use or damaged is refused now.
   {
     platform::HiveSet set;
-    set.hives.push_back({platform::kHKeyLocalMachine, "SOFTWARE", software});
-    set.hives.push_back({platform::kHKeyLocalMachine, "SYSTEM", system});
-    set.hives.push_back({platform::kHKeyUsers, d.user, chosen->hive});
+    for (const auto& hive : d.hives) {
+      const auto sep = hive.key.find('\\');
+      set.hives.push_back(
+          {hive.key.substr(0, sep) == "HKU" ? platform::kHKeyUsers : platform::kHKeyLocalMachine,
+           hive.key.substr(sep + 1), hive.file});
+    }
     if (!platform::Registry::openHives(set, d.user, error)) return std::nullopt;
   }
 

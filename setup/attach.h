@@ -26,7 +26,8 @@ struct Installation {
 // Reads the installation: the Windows folder (the folder of the partition's root that holds
 // system32\config\software), the version from the SOFTWARE hive (CurrentVersion, CurrentBuildNumber,
 // CSDVersion), the user (the profile whose NTUSER.DAT changed last unless one is named), and the
-// hives (SOFTWARE, SYSTEM, the user's NTUSER.DAT). The hives are opened as the machine will open
+// hives (SOFTWARE, SYSTEM, the user's NTUSER.DAT, and where present DEFAULT as HKEY_USERS\.DEFAULT,
+// SAM and SECURITY). The hives are opened as the machine will open
 // them, so a hive in use or damaged is refused here. nullopt with one line saying why.
 std::optional<Installation> readInstallation(const AttachRequest& request, std::string& error);
 

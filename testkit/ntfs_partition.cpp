@@ -1,6 +1,7 @@
 #include "testkit/ntfs_partition.h"
 
 #include <fcntl.h>
+#include <hivex.h>
 #include <spawn.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -116,6 +117,41 @@ void layOutWindows2000(const fs::path& root, const std::vector<std::string>& use
     fs::last_write_time(set.hives[2].file, when);
   }
   fs::remove_all(scratch);
+  // HKEY_USERS\.DEFAULT, filled through the registry.
+  {
+    std::string error;
+    ASSERT_TRUE(platform::writeEmptyHive(config / "default", "$$$PROTO.HIV", error)) << error;
+    platform::HiveSet set;
+    set.hives.push_back({platform::kHKeyUsers, ".DEFAULT", config / "default"});
+    set.backupFolder = scratch / "hives";
+    set.lockFile = scratch / "hives.lock";
+    fs::create_directories(scratch);
+    auto reg = platform::Registry::openHives(set, ".DEFAULT", error);
+    ASSERT_NE(reg, nullptr) << error;
+    platform::HKey intl = 0;
+    ASSERT_EQ(reg->createKey(platform::kHKeyUsers, ".DEFAULT\\Control Panel\\International", intl),
+              platform::kErrorSuccess);
+    ASSERT_EQ(reg->setValue(intl, "sShortDate", platform::kRegSz, std::string("M/d/yy") + '\0'),
+              platform::kErrorSuccess);
+    reg.reset();
+    fs::remove_all(scratch);
+  }
+  // SAM and SECURITY, which the registry only reads, made through libhivex: an account's name and
+  // the policy key.
+  const std::pair<const char*, std::vector<const char*>> locked[] = {
+      {"SAM", {"SAM", "Domains", "Account", "Users", "Names", "Administrator"}},
+      {"SECURITY", {"Policy", "PolAcDmN"}}};
+  for (const auto& [file, path] : locked) {
+    std::string error;
+    ASSERT_TRUE(platform::writeEmptyHive(config / file, "CMI-CreateHive", error)) << error;
+    hive_h* h = hivex_open((config / file).c_str(), HIVEX_OPEN_WRITE);
+    ASSERT_NE(h, nullptr) << file;
+    hive_node_h node = hivex_root(h);
+    for (const char* name : path) node = node == 0 ? 0 : hivex_node_add_child(h, node, name);
+    EXPECT_NE(node, 0u) << file;
+    EXPECT_EQ(hivex_commit(h, nullptr, 0), 0) << file;
+    hivex_close(h);
+  }
   // A few files of the system folder.
   for (const char* name : {"kernel32.dll", "user32.dll", "notepad.exe"}) {
     std::FILE* f = std::fopen((windows / "system32" / name).c_str(), "wb");

@@ -36,7 +36,8 @@ class NtfsPartition {
 int runCommand(const std::vector<std::string>& args);
 
 // Lays out a small Windows 2000 installation on a partition's root: WINNT with system32\config
-// holding the SOFTWARE and SYSTEM hives (version 5.0.2195, Service Pack 4), and the profiles of
+// holding the SOFTWARE and SYSTEM hives (version 5.0.2195, Service Pack 4), DEFAULT (short dates
+// "M/d/yy"), SAM (the account Administrator) and SECURITY (the Policy key), and the profiles of
 // `users` under Documents and Settings with their NTUSER.DAT (the last user's changed last and the
 // only one with regional settings), plus
 // All Users and Default User, which are nobody's logon.

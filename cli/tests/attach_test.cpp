@@ -1,7 +1,10 @@
 // `corvalis machine attach` on a real NTFS partition (mkntfs, mounted by ntfs-3g) holding a small
 // Windows 2000 installation: machine.ini from the installation, the registry from its hives, the
 // attributes and short names NTFS keeps, the restart that only lists, and the refusals.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/msdos_fs.h>
+#include <sys/ioctl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -10,6 +13,7 @@
 #include <memory>
 
 #include "platform/hive_file.h"
+#include "testkit/fat_partition.h"
 #include "testkit/ntfs_partition.h"
 #include "testkit/run_program.h"
 
@@ -106,6 +110,36 @@ TEST_F(AttachedMachine, DescribesItselfFromTheInstallation) {
   EXPECT_EQ(hivexget(software(), "\\Classes\\.log", "@"), "txtfile\n");
   EXPECT_EQ(readText(fs::path(machine_) / "hives" / "HKLM-SOFTWARE"), before);
   EXPECT_EQ(platform::hiveState(software()), platform::HiveState::Clean);
+}
+
+// HKEY_USERS\.DEFAULT is the installation's DEFAULT hive and can be changed; SAM and SECURITY are read
+// from their hives and never written.
+TEST_F(AttachedMachine, MountsDefaultSamAndSecurityFromTheirHives) {
+  ASSERT_EQ(attach().exitCode, 0);
+  const fs::path config = partition_->root() / "WINNT/system32/config";
+  const std::string ini = readText(fs::path(machine_) / "machine.ini");
+  for (const char* line : {"HKU\\.DEFAULT=", "HKLM\\SAM=", "HKLM\\SECURITY="})
+    EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+
+  const auto shortDate = run({"reg", "query", "HKU\\.DEFAULT\\Control Panel\\International", "sShortDate"});
+  EXPECT_NE(shortDate.out.find("REG_SZ    M/d/yy"), std::string::npos) << shortDate.out << shortDate.err;
+  ASSERT_EQ(
+      run({"reg", "set", "HKU\\.DEFAULT\\Control Panel\\International", "sDate", "--data", "/"}).exitCode, 0);
+  EXPECT_EQ(hivexget(config / "default", "\\Control Panel\\International", "sDate"), "/\n");
+
+  const auto account = run({"reg", "query", "HKLM\\SAM\\SAM\\Domains\\Account\\Users\\Names"});
+  EXPECT_EQ(account.exitCode, 0) << account.err;
+  EXPECT_NE(account.out.find("Administrator"), std::string::npos) << account.out;
+  EXPECT_EQ(run({"reg", "query", "HKLM\\SECURITY\\Policy\\PolAcDmN"}).exitCode, 0);
+  const std::string sam = readText(config / "SAM");
+  const auto denied = run({"reg", "set", "HKLM\\SAM\\SAM", "x", "--data", "1"});
+  EXPECT_EQ(denied.exitCode, 1) << denied.err;
+  EXPECT_EQ(run({"reg", "delete", "HKLM\\SECURITY\\Policy"}).exitCode, 1);
+  EXPECT_EQ(readText(config / "SAM"), sam);
+  EXPECT_FALSE(fs::exists(fs::path(machine_) / "hives/HKLM-SAM"));
+  const auto hklm = run({"reg", "query", "HKLM"});
+  for (const char* hive : {"SAM", "SECURITY", "SOFTWARE", "SYSTEM"})
+    EXPECT_NE(hklm.out.find(std::string("HKEY_LOCAL_MACHINE\\") + hive), std::string::npos) << hklm.out;
 }
 
 TEST_F(AttachedMachine, TakesTheUserNamedOrRefusesAnUnknownOne) {
@@ -238,6 +272,54 @@ TEST_F(AttachedMachine, ChecksAndRestoresTheInstallationsFiles) {
   const auto version = run({"file", "version", "C:\\WINNT\\system32\\comctl32.dll"});
   EXPECT_EQ(version.out, "5.81.2195.1\n") << version.err;
   EXPECT_EQ(platform::hiveState(software()), platform::HiveState::Clean);
+}
+
+// A FAT32 partition (mkfs.vfat, mounted by the kernel's vfat): FAT's own attribute byte through vfat's
+// ioctls and the 8.3 names vfat made.
+TEST(AttachedFatMachine, AttributesAndShortNamesAreFatOwn) {
+  const fs::path dir = fs::temp_directory_path() / ("attach-fat-test-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  testkit::FatPartition partition(dir / "disk", 40);
+  if (!partition.mounted()) GTEST_SKIP() << "no FAT partition: " << partition.whyNot();
+  testkit::layOutWindows2000(partition.root(), {"Alice"});
+  const std::string machine = (dir / "machine").string();
+  const auto attached =
+      runProgram("corvalis", {"machine", "attach", machine, "--windows", partition.root().string()});
+  ASSERT_EQ(attached.exitCode, 0) << attached.err;
+  EXPECT_NE(readText(fs::path(machine) / "machine.ini")
+                .find("C=fixed FAT32 " + partition.root().string() + " attributes=fat"),
+            std::string::npos);
+  const auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"--machine", machine});
+    return runProgram("corvalis", args, {{"CORVALIS_ANSWERS", ""}});
+  };
+  const auto fatWord = [](const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    __u32 word = 0xFFFFFFFF;
+    if (fd >= 0) {
+      if (::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &word) != 0) word = 0xFFFFFFFF;
+      ::close(fd);
+    }
+    return word;
+  };
+  const fs::path notepad = partition.root() / "WINNT/system32/notepad.exe";
+  ASSERT_EQ(run({"file", "attrib", "C:\\WINNT\\system32\\notepad.exe", "+h", "+s", "-a"}).exitCode, 0);
+  EXPECT_EQ(fatWord(notepad) & 0x27u, 0x06u);
+  // A byte FAT holds is what the command shows.
+  {
+    const int fd = ::open((partition.root() / "WINNT/system32/user32.dll").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    __u32 readOnly = 0x21;
+    EXPECT_EQ(::ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &readOnly), 0);
+    ::close(fd);
+  }
+  const auto shown = run({"file", "attrib", "C:\\WINNT\\system32\\user32.dll"});
+  EXPECT_EQ(shown.out, "A   R  C:\\WINNT\\system32\\user32.dll\n") << shown.err;
+  // The 8.3 names vfat made when the folders were.
+  fs::create_directories(partition.root() / "Program Files/Common Files");
+  const auto shortPath = run({"file", "shortpath", "C:\\Program Files\\Common Files"});
+  EXPECT_EQ(shortPath.out, "C:\\PROGRA~1\\COMMON~1\n") << shortPath.err;
+  fs::remove_all(dir / "machine");
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ TEST_F(MachineFile, ErrorsNameTheFileAndLine) {
       {"[Windows]\n", "no drives"},
       {"hello\n", "missing section [Windows]"},
       {"[Windows]\nOffline=yes\n[Drives]\nC=fixed NTFS c\n", "machine.ini:2: Offline must be 0 or 1"},
-      {"[Windows]\n[Drives]\nC=fixed NTFS c attributes=fat\n",
-       "machine.ini:3: attributes= is own or ntfs-3g"},
+      {"[Windows]\n[Drives]\nC=fixed NTFS c attributes=hpfs\n",
+       "machine.ini:3: attributes= is own, ntfs-3g or fat"},
       {"[Windows]\n[Registry]\nStore=reg\n[Drives]\nC=fixed NTFS c\n", "machine.ini:3: Store is sqlite"},
       {"[Windows]\n[Registry]\nStore=hives\n[Drives]\nC=fixed NTFS c\n", "machine.ini:3: Store=hives needs"},
       {"[Windows]\n[Registry]\nHKCR=x\n[Drives]\nC=fixed NTFS c\n", "machine.ini:3: unknown registry entry"},
@@ -117,6 +117,8 @@ TEST_F(MachineFile, AnAttachedInstallationReadsBack) {
   MachineDescription d;
   d.drives['C'] =
       Drive{'C', DriveKind::Fixed, "NTFS", "/mnt/win", std::nullopt, "", 0, AttributeStore::Ntfs3g};
+  d.drives['E'] =
+      Drive{'E', DriveKind::Removable, "FAT32", "/mnt/stick", std::nullopt, "", 0, AttributeStore::Fat};
   d.offline = true;
   d.servicePack = "Service Pack 4";
   d.hives = {{"HKLM\\SOFTWARE", "/mnt/win/WINNT/system32/config/software"},
@@ -128,6 +130,7 @@ TEST_F(MachineFile, AnAttachedInstallationReadsBack) {
   EXPECT_TRUE(m->description().offline);
   EXPECT_EQ(m->description().servicePack, "Service Pack 4");
   EXPECT_EQ(m->drive('C')->attributes, AttributeStore::Ntfs3g);
+  EXPECT_EQ(m->drive('E')->attributes, AttributeStore::Fat);
   ASSERT_EQ(m->description().hives.size(), 2u);
   EXPECT_EQ(m->description().hives[1].key, "HKU\\Ann");
   EXPECT_EQ(m->description().hives[1].file, fs::path("/mnt/win/Documents and Settings/Ann/NTUSER.DAT"));
