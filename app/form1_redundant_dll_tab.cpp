@@ -40,7 +40,7 @@ void Form1::createRedundantDllTab() {
   // Folders on the left, names on the right; entry k of one belongs to entry k of the other.
   const int namesWidth = 2400;
   const int listTop = 420;
-  const int listHeight = 2400;
+  const int listHeight = 2400 - kLineHeight;
   place(List3.add(List3Index::kFolders), tab,
         {kContentLeft, listTop, kContentWidth - namesWidth, listHeight});
   place(List3.add(List3Index::kNames), tab,
@@ -54,13 +54,15 @@ void Form1::createRedundantDllTab() {
   });
   ownAll(List3);
 
+  // The first status line takes two lines: a search shows "Please wait" on the second.
   const int statusTop = listTop + listHeight + 60;
-  for (int i : {Label13Index::kSummary, Label13Index::kMessage, Label13Index::kCompared})
-    place(Label13.add(i), tab, {kContentLeft, statusTop + i * kLineHeight, kContentWidth, kLineHeight});
+  place(Label13.add(Label13Index::kSummary), tab, {kContentLeft, statusTop, kContentWidth, 2 * kLineHeight});
+  for (int i : {Label13Index::kMessage, Label13Index::kCompared})
+    place(Label13.add(i), tab, {kContentLeft, statusTop + (i + 1) * kLineHeight, kContentWidth, kLineHeight});
   ownAll(Label13);
 
   // Start-up adds the backup folder to the caption of Check1(2).
-  const int optionsTop = statusTop + 3 * kLineHeight + 120;
+  const int optionsTop = statusTop + 4 * kLineHeight + 120;
   ui::CheckBox& backups = place(Check1.add(Check1Index::kMakeBackups), tab,
                                 {kContentLeft, optionsTop, kContentWidth, kLineHeight});
   backups.Caption = "Make backups before overwriting";

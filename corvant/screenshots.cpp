@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QTimer>
 #include <iostream>
 
 #include "qt/widgets/tab_rows.h"
@@ -55,9 +56,25 @@ bool writeScreenshots(qt::FormBinding& binding, app::Form1& form, const QString&
   binding.widgetOf(form.Label4[app::Label4Index::kScanFiles])->setFocus(Qt::TabFocusReason);
   if (!pictures.write(QStringLiteral("keyboard-focus.png"))) return false;
 
+  // The Redundant DLL Checker during a search, once a few copies are listed: the focus on the folder
+  // list, "Ca&ncel Search" on. Taken from the search's own yields to the event loop.
+  show(app::kTabRedundantDll);
+  bool taken = false;
+  bool written = true;
+  QTimer during;
+  QObject::connect(&during, &QTimer::timeout, [&] {
+    if (taken || !form.StartSearch || form.List3[app::List3Index::kFolders].ListCount() < 3) return;
+    taken = true;
+    during.stop();
+    written = pictures.write(QStringLiteral("redundant-dll-searching.png"));
+  });
+  during.start(0);
+  form.Label12[app::Label12Index::kSearchForDuplicates].Click();
+  during.stop();
+  if (!written) return false;
+  if (!taken) std::cerr << "corvant: no picture of a search under way: fewer than 3 copies found\n";
   // The Redundant DLL Checker after each search, the first copy selected: its comparison lines. Before
   // Check System Files, whose questions may ask the program to end.
-  show(app::kTabRedundantDll);
   const auto searchAndSelect = [&](int search, const QString& name) {
     form.Label12[search].Click();
     if (form.List3[app::List3Index::kNames].ListCount() > 0) {

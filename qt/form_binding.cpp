@@ -598,9 +598,10 @@ FormBinding::FormBinding(ui::Form& form, const platform::FileSystem& files, doub
     if (guard && property == "ActiveControl") focusActiveControl();
   });
   focusActiveControl();
-  QObject::connect(qApp, &QApplication::focusChanged, window_.get(), [this](QWidget*, QWidget* now) {
-    if (ui::Control* control = controlOf(now)) control->SetFocus();
-  });
+  focusMoves_ =
+      QObject::connect(qApp, &QApplication::focusChanged, window_.get(), [this](QWidget*, QWidget* now) {
+        if (ui::Control* control = controlOf(now)) control->SetFocus();
+      });
 }
 
 void FormBinding::focusActiveControl() {
@@ -619,7 +620,8 @@ ui::Control* FormBinding::controlOf(const QWidget* widget) const {
   return nullptr;
 }
 
-FormBinding::~FormBinding() = default;
+// The window's widgets go after the list of them: no move of the focus may be looked up meanwhile.
+FormBinding::~FormBinding() { QObject::disconnect(focusMoves_); }
 
 QWidget* FormBinding::widgetOf(const ui::Control& control) const {
   for (const Bound& b : bound_)

@@ -80,6 +80,7 @@ class FormBinding {
   double dpi_;
   std::unique_ptr<FormWindow> window_;
   std::vector<Bound> bound_;
+  QMetaObject::Connection focusMoves_;
 };
 
 }  // namespace corvalis::qt
