@@ -3,19 +3,22 @@
 //  - Expand.exe over 1,000 single-file cabinets, one run each, at most 1.2 times cabextract's runs;
 //  - Cabarc.exe n of 500 files at most 1.1 times `gcab -c -z` of the same files;
 //  - Expand.exe of a 1 MB SZDD file within 1.2 times Expand.exe of the same file as a cabinet.
-// Every program is started directly (posix_spawn), never through a shell.
+// Every program is started directly (posix_spawn), never through a shell. Each benchmark also reports
+// the CPU time its programs took (cpu_ms), which the machine's load barely changes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/launcher.h"
+#include "testkit/cpu_time.h"
 #include "testkit/temp_machine.h"
 #include "tools/cabinet/szdd_writer.h"
 
@@ -62,6 +65,21 @@ bool run(const std::vector<std::string>& argv, const std::vector<std::string>& e
   return spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The CPU time of the programs run since it was made, per iteration, as the counter cpu_ms.
+class ChildrenCpu {
+ public:
+  explicit ChildrenCpu(benchmark::State& state) : state_(state) {}
+  ~ChildrenCpu() {
+    const double seconds = corvalis::testkit::childrenCpuSeconds() - start_;
+    state_.counters["cpu_ms"] =
+        seconds * 1000.0 / static_cast<double>(std::max<benchmark::IterationCount>(1, state_.iterations()));
+  }
+
+ private:
+  benchmark::State& state_;
+  double start_ = corvalis::testkit::childrenCpuSeconds();
+};
+
 std::string tool(const char* name) {
   const auto path = corvalis::platform::findCompanionProgram(name);
   return path ? path->string() : std::string(name);
@@ -95,6 +113,7 @@ void BM_ExpandEachCabinet(benchmark::State& state) {
   auto& m = machine();
   const std::string expand = tool("expand");
   const auto env = machineEnv(m);
+  ChildrenCpu cpu(state);
   for (auto _ : state) {
     for (int i = 0; i < kCabinets; ++i) {
       const std::string source = "C:\\I386\\" + numbered("FILE%04d.DL_", i);
@@ -107,6 +126,7 @@ void BM_ExpandEachCabinet(benchmark::State& state) {
 void BM_CabextractEachCabinet(benchmark::State& state) {
   auto& m = machine();
   const std::string out = m.host("C:\\Out").string();
+  ChildrenCpu cpu(state);
   for (auto _ : state) {
     for (int i = 0; i < kCabinets; ++i) {
       const std::string source = m.host("C:\\I386\\" + numbered("FILE%04d.DL_", i)).string();
@@ -131,6 +151,7 @@ void BM_CabarcNew(benchmark::State& state) {
   auto& m = packMachine();
   const std::string cabarc = tool("cabarc");
   const auto env = machineEnv(m);
+  ChildrenCpu cpu(state);
   for (auto _ : state)
     if (!run({cabarc, "n", "C:\\new.cab", "C:\\Pack\\*.*"}, env)) state.SkipWithError("Cabarc.exe failed");
 }
@@ -140,6 +161,7 @@ void BM_GcabCreate(benchmark::State& state) {
   std::vector<std::string> argv = {"gcab", "-c", "-z", "-n", (m.folder() / "gcab.cab").string()};
   for (int i = 0; i < kFiles; ++i)
     argv.push_back(m.host("C:\\Pack\\" + numbered("file%04d.dll", i)).string());
+  ChildrenCpu cpu(state);
   for (auto _ : state)
     if (!run(argv)) state.SkipWithError("gcab failed");
 }
@@ -168,6 +190,7 @@ void expandRuns(benchmark::State& state, const char* source) {
   auto& m = formsMachine();
   const std::string expand = tool("expand");
   const auto env = machineEnv(m);
+  ChildrenCpu cpu(state);
   for (auto _ : state)
     for (int i = 0; i < kExpandRuns; ++i)
       if (!run({expand, source, "C:\\Out\\kernel32.dll"}, env)) state.SkipWithError("Expand.exe failed");

@@ -22,6 +22,7 @@
 #include "setup/demo_machine.h"
 #include "support/system.h"
 #include "testkit/bench_window.h"
+#include "testkit/cpu_time.h"
 #include "testkit/temp_machine.h"
 #include "ui/events.h"
 
@@ -56,17 +57,28 @@ void BM_UnusedDllSearch(benchmark::State& state) {
   static auto* bench = new CleanBench;
   int runs = 0;
   double seconds = 0;
+  double searchCpu = 0;
+  double pewalkCpu = 0;
   for (auto _ : state) {
     bench->form->Command4.Enabled = true;
     const auto start = std::chrono::steady_clock::now();
+    const double ownBefore = testkit::ownCpuSeconds();
+    const double childrenBefore = testkit::childrenCpuSeconds();
     bench->form->Command4_Click();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    searchCpu += testkit::ownCpuSeconds() - ownBefore;
+    pewalkCpu += testkit::childrenCpuSeconds() - childrenBefore;
     runs = bench->tab->search().PewalkRuns();
   }
   state.counters["pewalk_runs"] = runs;
   state.counters["binaries"] = bench->form->BinaryFilesProcessed;
-  state.counters["ms_per_run"] =
-      runs > 0 ? seconds * 1000.0 / static_cast<double>(runs * state.iterations()) : 0.0;
+  const auto perRun = [&](double total) {
+    return runs > 0 ? total * 1000.0 / static_cast<double>(runs * state.iterations()) : 0.0;
+  };
+  state.counters["ms_per_run"] = perRun(seconds);
+  // CPU time, which the machine's load barely changes: the search's own, and pewalk.exe's.
+  state.counters["search_cpu_ms_per_run"] = perRun(searchCpu);
+  state.counters["pewalk_cpu_ms_per_run"] = perRun(pewalkCpu);
   if (runs < 20000) {
     const std::string why = "the search did not walk the drive: " + std::to_string(runs) + " runs; " +
                             bench->form->Label27.Caption.get() + "; " + bench->form->Label25.Caption.get();

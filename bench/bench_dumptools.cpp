@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "pe/builder.h"
+#include "testkit/cpu_time.h"
 #include "testkit/run_program.h"
 #include "testkit/temp_machine.h"
 
@@ -144,7 +145,8 @@ void winedumpOverAll(benchmark::State& state, const char* section) {
 
 // Both dumpers file by file in turn, each timed on its own: on a shared virtual machine the cost of
 // starting a process drifts by more than the difference between the two, and taking turns puts the
-// same drift on both. Counters: each one's milliseconds for all files, and ours over theirs.
+// same drift on both. Counters: each one's milliseconds for all files, and ours over theirs; the same
+// for their CPU time.
 void dumpersInTurn(benchmark::State& state, const char* option, const char* section) {
   const auto tool = winedump();
   if (!tool) {
@@ -155,16 +157,22 @@ void dumpersInTurn(benchmark::State& state, const char* option, const char* sect
   auto& m = benchMachine();
   using Clock = std::chrono::steady_clock;
   Clock::duration ours{}, theirs{};
+  double oursCpu = 0, theirsCpu = 0;
+  using corvalis::testkit::childrenCpuSeconds;
   for (auto _ : state) {
     for (int i = 0; i < kPeFiles; ++i) {
       const auto start = Clock::now();
+      const double cpuStart = childrenCpuSeconds();
       if (spawnAndWait(dumpbin, {"/OUT:C:\\Bench\\dump.tmp", option, m.peWindows[i]}) != 0)
         state.SkipWithError("dumpbin failed");
       const auto middle = Clock::now();
+      const double cpuMiddle = childrenCpuSeconds();
       if (spawnAndWait(*tool, {"-j", section, m.peHosts[i].string()}) != 0)
         state.SkipWithError("winedump failed");
       ours += middle - start;
       theirs += Clock::now() - middle;
+      oursCpu += cpuMiddle - cpuStart;
+      theirsCpu += childrenCpuSeconds() - cpuMiddle;
     }
   }
   const auto perIteration = [&](Clock::duration d) {
@@ -173,6 +181,10 @@ void dumpersInTurn(benchmark::State& state, const char* option, const char* sect
   state.counters["dumpbin_ms"] = perIteration(ours);
   state.counters["winedump_ms"] = perIteration(theirs);
   state.counters["ratio"] = perIteration(ours) / perIteration(theirs);
+  // The CPU time each took, which the machine's load barely changes.
+  state.counters["dumpbin_cpu_ms"] = oursCpu * 1000.0 / static_cast<double>(state.iterations());
+  state.counters["winedump_cpu_ms"] = theirsCpu * 1000.0 / static_cast<double>(state.iterations());
+  state.counters["cpu_ratio"] = theirsCpu > 0 ? oursCpu / theirsCpu : 0.0;
 }
 
 void BM_DumpbinImports(benchmark::State& state) { dumpbinOverAll(state, "/IMPORTS"); }

@@ -20,7 +20,8 @@ std::filesystem::path CliContext::machineFolder() const {
   return platform::Machine::folderInUse();
 }
 
-platform::Platform* CliContext::platform() {
+platform::Platform* CliContext::platform(RegistryUse use) {
+  // One verb runs a command, and it asks for the machine always the same way.
   if (platform_) return platform_.get();
   std::string error;
   // First use: the default machine is made when missing; a machine named on purpose must exist.
@@ -36,7 +37,7 @@ platform::Platform* CliContext::platform() {
     if (firstUse == setup::FirstUse::Created)
       err << "corvalis: created the demo machine in " << hostText(folder.string()) << "\n";
   }
-  platform_ = platform::Platform::open(machineFolder(), error);
+  platform_ = platform::Platform::open(machineFolder(), error, use);
   if (!platform_) err << "corvalis: " << hostText(error) << "\n";
   return platform_.get();
 }
@@ -63,9 +64,9 @@ bool CliContext::answersAvailable() {
   return !terminalWithoutInput_;
 }
 
-support::System* CliContext::system() {
+support::System* CliContext::system(RegistryUse use) {
   if (system_) return system_.get();
-  auto* p = platform();
+  auto* p = platform(use);
   if (!p) return nullptr;
   system_ = std::make_unique<support::System>(*p, dialogs(), events_);
   system_->AppFolder = p->machine().description().appFolder;

@@ -29,14 +29,17 @@ class CliContext {
 
   // The machine folder the verbs work on.
   std::filesystem::path machineFolder() const;
-  // Opens the machine; prints the error and returns nullptr when it cannot be used.
-  platform::Platform* platform();
+  // Opens the machine; prints the error and returns nullptr when it cannot be used. A verb that never
+  // reads the registry opens the machine without it (and asks so at every call): opening the
+  // registry's store is most of the start of a short command.
+  using RegistryUse = platform::Platform::RegistryUse;
+  platform::Platform* platform(RegistryUse use = RegistryUse::Open);
   ui::Dialogs& dialogs();
   // Whether dialogs() has somewhere to take answers from: an answers file, or a terminal on
   // standard input.
   bool answersAvailable();
   // The support routines over the machine, with this command's dialogs; nullptr without a machine.
-  support::System* system();
+  support::System* system(RegistryUse use = RegistryUse::Open);
 
   std::ostream& out;
   std::ostream& err;

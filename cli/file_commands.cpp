@@ -13,10 +13,13 @@ using namespace corvalis::platform;
 
 namespace {
 
+// No file verb reads the registry.
+constexpr auto kNoRegistry = CliContext::RegistryUse::None;
+
 // kExitOk when the path names an existing file; otherwise says why.
 int existingFile(CliContext& context, const std::string& path) {
   WinError error = kErrorSuccess;
-  const auto data = context.platform()->files().stat(path, &error);
+  const auto data = context.platform(kNoRegistry)->files().stat(path, &error);
   if (!data) {
     context.err << "corvalis: " << path << ": " << fileErrorWords(error) << "\n";
     return kExitFailed;
@@ -29,7 +32,7 @@ int existingFile(CliContext& context, const std::string& path) {
 }
 
 int version(CliContext& context, const std::string& path) {
-  auto* sys = context.system();
+  auto* sys = context.system(kNoRegistry);
   if (!sys) return kExitUsage;
   if (const int rc = existingFile(context, path); rc != kExitOk) return rc;
   const std::string text = sys->FileVersionString(path);
@@ -42,10 +45,10 @@ int version(CliContext& context, const std::string& path) {
 }
 
 int shortPath(CliContext& context, const std::string& path) {
-  auto* sys = context.system();
+  auto* sys = context.system(kNoRegistry);
   if (!sys) return kExitUsage;
   WinError error = kErrorSuccess;
-  const auto text = context.platform()->files().shortPathName(path, &error);
+  const auto text = context.platform(kNoRegistry)->files().shortPathName(path, &error);
   if (!text) {
     context.err << "corvalis: " << path << ": " << fileErrorWords(error) << "\n";
     return kExitFailed;
@@ -72,7 +75,7 @@ std::string attributeColumns(std::uint32_t attributes) {
 }
 
 int attrib(CliContext& context, const std::string& path, const std::vector<std::string>& changes) {
-  auto* p = context.platform();
+  auto* p = context.platform(kNoRegistry);
   if (!p) return kExitUsage;
   auto& files = p->files();
   WinError error = kErrorSuccess;
@@ -121,9 +124,9 @@ bool isMask(std::string_view path) {
 // and the version text (empty for a file without one). One plain path prints its version alone.
 int versions(CliContext& context, const std::vector<std::string>& paths) {
   if (paths.size() == 1 && !isMask(paths.front())) return version(context, paths.front());
-  auto* sys = context.system();
+  auto* sys = context.system(kNoRegistry);
   if (!sys) return kExitUsage;
-  auto& files = context.platform()->files();
+  auto& files = context.platform(kNoRegistry)->files();
   int result = kExitOk;
   const auto show = [&](const std::string& file) {
     context.out << file << '\t' << sys->FileVersionString(file) << '\n';
@@ -156,8 +159,8 @@ int versions(CliContext& context, const std::vector<std::string>& paths) {
 }
 
 int list(CliContext& context, const std::vector<std::string>& masks, bool withVersion) {
-  auto* sys = withVersion ? context.system() : nullptr;
-  auto* p = context.platform();
+  auto* sys = withVersion ? context.system(kNoRegistry) : nullptr;
+  auto* p = context.platform(kNoRegistry);
   if (!p || (withVersion && !sys)) return kExitUsage;
   int result = kExitOk;
   for (const std::string& mask : masks) {

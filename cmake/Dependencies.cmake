@@ -34,19 +34,27 @@ target_link_libraries(corvalis_hivex INTERFACE
   "$<IF:${corvalis_static_tool},${CORVALIS_HIVEX_ARCHIVE},PkgConfig::HIVEX>")
 target_include_directories(corvalis_hivex INTERFACE ${HIVEX_INCLUDE_DIRS})
 
-# corvalis_static_tool(target [RUNTIME_ONLY]): links a tool statically; RUNTIME_ONLY (a tool with a
-# dependency that has no archive) links only the C++ runtime in, which still spares the dynamic linker
-# resolving thousands of its symbols. Sanitized and fuzzing builds stay dynamic.
+# corvalis_static_tool(target [RUNTIME_ONLY | SHARED_LIBC]): links a tool statically; RUNTIME_ONLY (a
+# tool with a dependency that has no archive) links only the C++ runtime in, which still spares the
+# dynamic linker resolving thousands of its symbols; SHARED_LIBC (a program that loads a library at run
+# time, as the corvalis command loads libgcab) links the archives and the C++ runtime in and keeps the
+# C library shared. Sanitized and fuzzing builds stay dynamic.
 function(corvalis_static_tool target)
-  cmake_parse_arguments(arg "RUNTIME_ONLY" "" "" ${ARGN})
+  cmake_parse_arguments(arg "RUNTIME_ONLY;SHARED_LIBC" "" "" ${ARGN})
   if(CORVALIS_SANITIZE OR CORVALIS_FUZZ OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
   endif()
-  if(NOT arg_RUNTIME_ONLY AND CORVALIS_SQLITE3_ARCHIVE AND CORVALIS_MSPACK_ARCHIVE AND CORVALIS_HIVEX_ARCHIVE)
+  set(archives OFF)
+  if(CORVALIS_SQLITE3_ARCHIVE AND CORVALIS_MSPACK_ARCHIVE AND CORVALIS_HIVEX_ARCHIVE)
+    set(archives ON)
+  endif()
+  if(archives AND NOT arg_RUNTIME_ONLY)
     set_target_properties(${target} PROPERTIES CORVALIS_STATIC_TOOL ON)
+  endif()
+  if(archives AND NOT arg_RUNTIME_ONLY AND NOT arg_SHARED_LIBC)
     # Unused code dropped and one fewer segment: fewer pages for the kernel to set up at each start.
     target_link_options(${target} PRIVATE -static -Wl,--gc-sections -Wl,-z,noseparate-code)
   else()
-    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections)
   endif()
 endfunction()

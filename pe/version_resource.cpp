@@ -1,5 +1,6 @@
 #include "pe/version_resource.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -30,7 +31,8 @@ enum class Place { Root, TopLevel, Table, String, Other };
 
 class TreeReader {
  public:
-  TreeReader(std::string_view bytes, bool wide) : source_(bytes), wide_(wide) {}
+  // Blocks deeper than `levels` (the root is the first level) are not read.
+  TreeReader(std::string_view bytes, bool wide, int levels) : source_(bytes), wide_(wide), levels_(levels) {}
 
   // The block at `offset`, bounded by `end`; `length` receives its declared length.
   std::optional<Block> read(std::uint64_t offset, std::uint64_t end, int depth, Place place,
@@ -69,7 +71,7 @@ class TreeReader {
     if (place == Place::TopLevel && codepage::ansiEqualNoCase(block.key, "StringFileInfo"))
       childPlace = Place::Table;
     if (place == Place::Table) childPlace = Place::String;
-    if (depth + 1 < kMaxDepth) {
+    if (depth + 1 < levels_) {
       std::uint64_t child = align4(*wValueLength == 0 ? at : valueEnd);
       while (child < blockEnd) {
         std::uint64_t childLength = 0;
@@ -105,14 +107,17 @@ class TreeReader {
 
   MemorySource source_;
   bool wide_;
+  int levels_;
 };
 
-std::optional<Block> readTree(std::string_view bytes) {
+// The tree down to `levels` levels: a query of the root's own value needs none of the strings below.
+std::optional<Block> readTree(std::string_view bytes, int levels = kMaxDepth) {
   if (bytes.size() < 6) return std::nullopt;
   // The 16-bit layout has no type word: its key starts right after the two lengths.
   const bool wide = bytes.substr(4, kRootKey.size() + 1) != std::string(kRootKey) + '\0';
   std::uint64_t length = 0;
-  auto root = TreeReader(bytes, wide).read(0, bytes.size(), 0, Place::Root, length);
+  auto root =
+      TreeReader(bytes, wide, std::min(levels, kMaxDepth)).read(0, bytes.size(), 0, Place::Root, length);
   if (!root || root->key != kRootKey) return std::nullopt;
   return root;
 }
@@ -284,7 +289,13 @@ std::string encodeVersionInfo(const VersionInfo& info, VersionLayout layout) {
 }
 
 std::optional<std::string> queryVersionValue(std::string_view block, std::string_view path) {
-  const auto root = readTree(block);
+  int levels = 1;
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t end = std::min(path.find('\\', start), path.size());
+    if (end > start) ++levels;
+    start = end + 1;
+  }
+  const auto root = readTree(block, levels);
   if (!root) return std::nullopt;
   const Block* node = &*root;
   std::size_t start = 0;

@@ -147,12 +147,21 @@ const fs::path* FileSystem::canonicalRoot(char letter) const {
 namespace {
 
 // A component that exists on the host under exactly the given name, as a plain file or folder: the
-// case-insensitive look-up would pick it first anyway. Links and missing names need the listing.
-std::optional<bool> exactEntryIsFolder(const std::string& hostFolder, const std::string& name) {
+// case-insensitive look-up would pick it first anyway. Links and missing names need the listing;
+// `link` tells a link from a missing name.
+std::optional<bool> exactEntryIsFolder(const std::string& hostFolder, const std::string& name,
+                                       bool* link = nullptr) {
   struct stat st {};
-  if (::lstat((hostFolder + "/" + codepage::ansiToUtf8(name)).c_str(), &st) != 0 || S_ISLNK(st.st_mode))
-    return std::nullopt;
+  const bool found = ::lstat((hostFolder + "/" + codepage::ansiToUtf8(name)).c_str(), &st) == 0;
+  if (link) *link = found && S_ISLNK(st.st_mode);
+  if (!found || S_ISLNK(st.st_mode)) return std::nullopt;
   return S_ISDIR(st.st_mode);
+}
+
+bool isAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
 }
 
 }  // namespace
@@ -207,16 +216,33 @@ FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildca
     if (!listing && aliases == Aliases::NotNeeded) {
       // A short-lived tool would otherwise read (and sort, and alias) a whole system folder to
       // open one file in it.
-      if (const auto isFolder = exactEntryIsFolder(current, w.given[i]); isFolder && (last || *isFolder)) {
-        w.real.push_back(w.given[i]);
+      std::optional<NamedEntry> named;
+      std::string realName = w.given[i];
+      bool exactIsLink = false;
+      if (const auto isFolder = exactEntryIsFolder(current, w.given[i], &exactIsLink)) {
+        named = NamedEntry{codepage::ansiToUtf8(w.given[i]), *isFolder};
+      } else if (!exactIsLink && isAscii(w.given[i])) {
+        // Installations name their files in capitals: an ASCII name's capital form, where it is a
+        // plain entry, is the first of its case forms in host order, which the listing would pick.
+        const std::string upper = codepage::ansiUpper(w.given[i]);
+        if (const auto upperIsFolder =
+                upper != w.given[i] ? exactEntryIsFolder(current, upper) : std::nullopt) {
+          named = NamedEntry{upper, *upperIsFolder};
+          realName = upper;
+        }
+      }
+      if (!named && !exactIsLink && (named = cache_.findByName(current, w.given[i])))
+        realName = codepage::utf8ToAnsi(named->hostName);
+      if (named && (last || named->isFolder)) {
+        w.real.push_back(std::move(realName));
         w.shortNames.emplace_back();
         w.parentHost = current;
         current += '/';
-        current += codepage::ansiToUtf8(w.given[i]);
+        current += named->hostName;
         if (last) {
           w.host = current;
           w.exists = true;
-          w.isFolder = *isFolder;
+          w.isFolder = named->isFolder;
         }
         continue;
       }

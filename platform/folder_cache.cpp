@@ -165,8 +165,51 @@ std::shared_ptr<const FolderListing> FolderCache::listing(const std::string& hos
   return listing;
 }
 
+std::optional<NamedEntry> FolderCache::findByName(const std::string& hostFolder,
+                                                  std::string_view name) const {
+  {
+    std::lock_guard lock(mutex_);
+    if (searchedByName_.size() >= kMaxFolders) searchedByName_.clear();
+    if (!searchedByName_.emplace(hostFolder, true).second) return std::nullopt;
+  }
+  const std::string upper = codepage::ansiUpper(name);
+  // Host names that are plain ASCII (nearly all) are compared without converting them.
+  bool asciiOnly = true;
+  for (const char c : upper) asciiOnly = asciiOnly && static_cast<unsigned char>(c) < 0x80;
+  DIR* dir = ::opendir(hostFolder.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<NamedEntry> found;
+  bool undecided = false;
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string_view host = d->d_name;
+    bool matches = false;
+    bool plain = true;
+    for (const char c : host) plain = plain && static_cast<unsigned char>(c) < 0x80;
+    if (plain) {
+      matches = asciiOnly && host.size() == upper.size() && codepage::ansiEqualNoCase(host, upper);
+    } else {
+      matches = codepage::ansiUpper(codepage::utf8ToAnsi(host)) == upper;
+    }
+    if (!matches) continue;
+    // The listing prefers the name written exactly as asked; such an entry is left to it (it exists
+    // here only as a link, or the caller would have found it without asking).
+    if ((plain ? std::string(host) : codepage::utf8ToAnsi(host)) == name) undecided = true;
+    // Of several names equal but for case, the listing finds the first in host order.
+    if (!found || host < found->hostName) found = NamedEntry{std::string(host), false};
+  }
+  ::closedir(dir);
+  if (!found || undecided) return std::nullopt;
+  // A link needs what the listing works out for it (where it leads, whether that is inside the drive).
+  struct stat st {};
+  if (::lstat((hostFolder + "/" + found->hostName).c_str(), &st) != 0 || S_ISLNK(st.st_mode))
+    return std::nullopt;
+  found->isFolder = S_ISDIR(st.st_mode);
+  return found;
+}
+
 void FolderCache::forget(const std::string& hostFolder) const {
   std::lock_guard lock(mutex_);
+  searchedByName_.erase(hostFolder);
   if (auto it = slots_.find(hostFolder); it != slots_.end()) slots_.erase(it);
 }
 

@@ -54,12 +54,25 @@ class FolderListing {
   TextMap aliases_;
 };
 
+// An entry found by its name alone, without the folder's listing.
+struct NamedEntry {
+  std::string hostName;
+  bool isFolder = false;
+};
+
 class FolderCache {
  public:
   // The listing of a host folder; nullptr when it is not a readable folder.
   std::shared_ptr<const FolderListing> listing(const std::string& hostFolder) const;
   // The listing only when one read before still holds (one stat); nullptr instead of reading it.
   std::shared_ptr<const FolderListing> known(const std::string& hostFolder) const;
+  // The entry a case-insensitive look-up of `name` (a Windows name) finds, decided from the folder's
+  // names alone: a short-lived tool that opens one file of a large folder, named in another case than
+  // the host's, need not read, sort and alias every entry. nullopt when the names cannot decide: no
+  // name matches (the name may be a short alias, or missing), one matches exactly but is a link, the
+  // entry found is a link, or this folder was searched this way before (the listing then is read
+  // once and answers every later look-up from memory).
+  std::optional<NamedEntry> findByName(const std::string& hostFolder, std::string_view name) const;
   // Drops what is known of a folder (after this program changed it).
   void forget(const std::string& hostFolder) const;
 
@@ -82,6 +95,7 @@ class FolderCache {
 
   std::vector<std::pair<std::string, AttributeStore>> keptRoots_;
   mutable std::mutex mutex_;
+  mutable std::unordered_map<std::string, bool, TextHash, std::equal_to<>> searchedByName_;
   mutable std::unordered_map<std::string, Slot, TextHash, std::equal_to<>> slots_;
 };
 

@@ -3,6 +3,7 @@
 # FileVersion of the same files. The files are the PE images of the large demo machine's system
 # folder, copied under numbered names until there are 700. pefile is installed when missing.
 #   scripts/bench-file-versions.sh [BUILD_FOLDER] [COUNT]      (default: build, 700)
+# KEEP=1 keeps the machine and the files for a closer look.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -47,12 +48,7 @@ print('%d PE files from %d images, %.1f MB' % (count, len(images),
       sum(os.path.getsize(os.path.join(bench, n)) for n in os.listdir(bench)) / 1e6))
 PY
 
-now() { date +%s%N; }
-start=$(now)
-"$corvalis" --machine "$work/m" file version 'C:\BENCH\*.DLL' >"$work/ours.txt"
-ours=$(($(now) - start))
-start=$(now)
-"$python" - "$bench" >"$work/pefile.txt" <<'PY'
+cat >"$work/read_versions.py" <<'PY'
 import os, sys, pefile
 folder = sys.argv[1]
 resource = pefile.DIRECTORY_ENTRY['IMAGE_DIRECTORY_ENTRY_RESOURCE']
@@ -67,8 +63,37 @@ for name in sorted(os.listdir(folder)):
     print(name, version)
     pe.close()
 PY
-theirs=$(($(now) - start))
-lines=$(wc -l <"$work/ours.txt")
-echo "corvalis file version: $lines files in $((ours / 1000000)) ms"
-echo "python3-pefile:        $(wc -l <"$work/pefile.txt") files in $((theirs / 1000000)) ms"
-echo "corvalis is $((theirs * 10 / ours / 10)).$((theirs * 10 / ours % 10)) times as fast (target: at least 20); load: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# Runs a command with its standard output to a file; prints its wall-clock seconds and its CPU seconds
+# (user and system), which the machine's load barely changes.
+timed() {
+  python3 - "$@" <<'PY'
+import os, subprocess, sys, time
+out = open(sys.argv[1], 'wb')
+start = time.monotonic()
+child = subprocess.Popen(sys.argv[2:], stdout=out)
+_, status, usage = os.wait4(child.pid, 0)
+wall = time.monotonic() - start
+if status != 0:
+    sys.exit('%s failed' % sys.argv[2])
+print('%.4f %.4f' % (wall, usage.ru_utime + usage.ru_stime))
+PY
+}
+
+# Each side runs five times, in turn; the fastest run of each counts.
+for i in 1 2 3 4 5; do
+  timed "$work/ours.txt" "$corvalis" --machine "$work/m" file version 'C:\BENCH\*.DLL' >>"$work/ours.times"
+  timed "$work/pefile.txt" "$python" "$work/read_versions.py" "$bench" >>"$work/theirs.times"
+done
+best() { cut -d' ' -f"$1" "$2" | sort -n | head -1; }
+ours_wall=$(best 1 "$work/ours.times"); ours_cpu=$(best 2 "$work/ours.times")
+theirs_wall=$(best 1 "$work/theirs.times"); theirs_cpu=$(best 2 "$work/theirs.times")
+ratio() { python3 -c "print('%.1f' % ($1 / $2))"; }
+echo "corvalis file version: $(wc -l <"$work/ours.txt") files in $ours_wall s (CPU $ours_cpu s)"
+echo "python3-pefile:        $(wc -l <"$work/pefile.txt") files in $theirs_wall s (CPU $theirs_cpu s)"
+echo "corvalis is $(ratio "$theirs_wall" "$ours_wall") times as fast, $(ratio "$theirs_cpu" "$ours_cpu") times in CPU time" \
+  "(target: at least 20); load: $(cut -d' ' -f1-3 /proc/loadavg)"
+if [ -n "${KEEP:-}" ]; then
+  trap - EXIT
+  echo "kept: $work"
+fi

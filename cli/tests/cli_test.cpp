@@ -56,6 +56,16 @@ TEST_F(CorvalisCommand, CreatesAMachineThatDescribesItself) {
   EXPECT_EQ(runProgram("corvalis", {"machine", "create", machine_}).exitCode, 1);
 }
 
+// The cabinet library, and the GLib under it, are loaded only when a cabinet is written: linked in,
+// they took more of every start of the command than all the rest of it.
+TEST_F(CorvalisCommand, StartsWithoutTheCabinetLibrary) {
+  const auto info = run({"machine", "info"}, "", {{"LD_DEBUG", "files"}});
+  ASSERT_EQ(info.exitCode, 0) << info.err;
+  ASSERT_NE(info.err.find("file="), std::string::npos) << "the loader reports the libraries it loads";
+  EXPECT_EQ(info.err.find("libgcab"), std::string::npos);
+  EXPECT_EQ(info.err.find("libglib"), std::string::npos);
+}
+
 TEST_F(CorvalisCommand, ReportsAMissingMachineClearly) {
   const auto r = runProgram("corvalis", {"--machine", (dir_ / "none").string(), "machine", "info"});
   EXPECT_EQ(r.exitCode, 2);

@@ -67,6 +67,67 @@ TEST_F(FilesMachine, MatchesCaseInsensitivelyWithTheExactNameFirst) {
   EXPECT_EQ(files_->readFile("C:\\nowhere\\missing.txt", data), kErrorPathNotFound);
 }
 
+// A file system that has not read a folder finds a name in it from the folder's names alone; it must
+// find what a file system that has read the folder's listing finds, links and ties of case included.
+TEST_F(FilesMachine, LookUpByNamesAloneFindsWhatTheListingFinds) {
+  const fs::path outside = folder_ / "outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "secret.txt") << "secret";
+  put("WINNT/system32/KERNEL32.DLL", "kernel");
+  put("WINNT/system32/Notes.txt", "upper");
+  put("WINNT/system32/notes.txt", "lower");
+  put("WINNT/system32/CAF\xC3\x89.DLL", "accented");
+  put("WINNT/system32/Program Data/inside.txt", "inside");
+  put("WINNT/system32/Very Long Name.dll", "long");
+  fs::create_symlink(outside / "secret.txt", host("C", "WINNT/system32/LINKED.DLL"));
+  fs::create_directory_symlink(outside, host("C", "WINNT/system32/ESCAPE"));
+  fs::create_symlink(host("C", "WINNT/system32/KERNEL32.DLL"), host("C", "WINNT/system32/kernel.dll"));
+  put("WINNT/system32/KERNEL.DLL", "real file, found before the link in host order");
+  put("WINNT/system32/MIXED.INI", "capitals");
+  put("WINNT/system32/Mixed.ini", "mixed");
+
+  const std::vector<std::string> paths = {"C:\\winnt\\SYSTEM32\\kernel32.dll",
+                                          "c:\\WinNT\\System32\\NOTES.TXT",
+                                          "C:\\WINNT\\system32\\notes.txt",
+                                          "C:\\WINNT\\system32\\caf\xE9.dll",
+                                          "C:\\winnt\\system32\\program data\\INSIDE.TXT",
+                                          "C:\\winnt\\system32\\linked.dll",
+                                          "C:\\winnt\\system32\\escape\\secret.txt",
+                                          "C:\\winnt\\system32\\kernel.dll",
+                                          "C:\\winnt\\system32\\VERYLO~1.DLL",
+                                          "C:\\winnt\\system32\\missing.dll",
+                                          "C:\\winnt\\system32\\kernel32.dll\\below",
+                                          "C:\\winnt\\system32\\missing\\below",
+                                          "C:\\winnt\\system32\\mixed.ini"};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    FileSystem fresh(*machine_, processes_);
+    FileSystem listed(*machine_, processes_);
+    (void)listed.find("C:\\WINNT\\*");
+    (void)listed.find("C:\\WINNT\\system32\\*");
+    const auto byNames = fresh.resolve(path);
+    const auto byListing = listed.resolve(path);
+    EXPECT_EQ(byNames.error, byListing.error);
+    EXPECT_EQ(byNames.exists, byListing.exists);
+    EXPECT_EQ(byNames.isFolder, byListing.isFolder);
+    EXPECT_EQ(byNames.host, byListing.host);
+    EXPECT_EQ(byNames.windowsPath, byListing.windowsPath);
+    std::string a, b;
+    EXPECT_EQ(FileSystem(*machine_, processes_).readFile(path, a), listed.readFile(path, b));
+    EXPECT_EQ(a, b);
+  }
+  // Spot checks of what both find.
+  FileSystem fresh(*machine_, processes_);
+  EXPECT_EQ(fresh.resolve("C:\\winnt\\SYSTEM32\\kernel32.dll").windowsPath,
+            "C:\\WINNT\\system32\\KERNEL32.DLL");
+  std::string data;
+  ASSERT_EQ(FileSystem(*machine_, processes_).readFile("c:\\winnt\\system32\\NOTES.TXT", data),
+            kErrorSuccess);
+  EXPECT_EQ(data, "upper");  // "Notes.txt" comes before "notes.txt"
+  EXPECT_EQ(FileSystem(*machine_, processes_).resolve("C:\\winnt\\system32\\escape\\secret.txt").error,
+            kErrorAccessDenied);
+}
+
 TEST_F(FilesMachine, ShortNamesAndLongNamesFromShortOnes) {
   fs::create_directories(host("C", "Program Files/Common Files"));
   fs::create_directories(host("C", "Programs Old"));
@@ -148,7 +209,8 @@ TEST_F(FilesMachine, TheCompressedBitIsReadAndKeptButNeverSet) {
   put("WINNT/packed.dll");
   put("WINNT/plain.dll");
   const std::string word = "0x820";
-  ASSERT_EQ(::setxattr(host("C", "WINNT/packed.dll").c_str(), "user.DOSATTRIB", word.data(), word.size(), 0), 0);
+  ASSERT_EQ(::setxattr(host("C", "WINNT/packed.dll").c_str(), "user.DOSATTRIB", word.data(), word.size(), 0),
+            0);
   EXPECT_EQ(files_->attributes("C:\\WINNT\\packed.dll"), 0x820u);
   ASSERT_EQ(files_->setAttributes("C:\\WINNT\\packed.dll", kAttrReadOnly), kErrorSuccess);
   EXPECT_EQ(files_->attributes("C:\\WINNT\\packed.dll"), 0x801u);
