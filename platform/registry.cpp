@@ -58,45 +58,6 @@ WinError splitPath(std::string_view path, std::vector<std::string_view>& parts) 
 
 bool isPredefined(HKey key) { return rootName(key) != nullptr; }
 
-namespace {
-
-// The key open as `key` and, depth first, its subkeys, appended to `keys`.
-WinError readBelow(Store& store, HKey key, const std::string& path, std::vector<RegTreeKey>& keys) {
-  RegTreeKey entry{path, {}};
-  for (std::uint32_t i = 0;; ++i) {
-    RegTreeValue value;
-    const WinError rc = store.enumValue(key, i, value.name, &value.type, &value.data);
-    if (rc == kErrorNoMoreItems) break;
-    if (rc != kErrorSuccess) return rc;
-    entry.values.push_back(std::move(value));
-  }
-  keys.push_back(std::move(entry));
-  for (std::uint32_t i = 0;; ++i) {
-    std::string name;
-    const WinError rc = store.enumKey(key, i, name);
-    if (rc == kErrorNoMoreItems) break;
-    if (rc != kErrorSuccess) return rc;
-    HKey child = 0;
-    if (const WinError err = store.openKey(key, name, child)) return err;
-    const WinError err = readBelow(store, child, path.empty() ? name : path + '\\' + name, keys);
-    store.closeKey(child);
-    if (err != kErrorSuccess) return err;
-  }
-  return kErrorSuccess;
-}
-
-}  // namespace
-
-WinError Store::readTree(HKey key, std::string_view subKey, std::vector<RegTreeKey>& keys) {
-  keys.clear();
-  HKey top = 0;
-  if (const WinError err = openKey(key, subKey, top)) return err;
-  const WinError err = readBelow(*this, top, "", keys);
-  closeKey(top);  // a predefined handle stays open
-  if (err != kErrorSuccess) keys.clear();
-  return err;
-}
-
 }  // namespace registry_store
 
 std::unique_ptr<Registry> Registry::open(const std::filesystem::path& db, std::string user,

@@ -725,6 +725,73 @@ class HiveStore final : public registry_store::Store {
     });
   }
 
+  // Registry::readTree: the nodes walked directly, in enumKey's order, with no handle per key. A name
+  // the code page cannot hold comes out as enumKey gives it, and its node is still read, where opening
+  // it again by that name would fail.
+  WinError readTree(HKey key, std::string_view subKey, std::vector<RegTreeKey>& keys) override {
+    keys.clear();
+    KeyRef* from = refOf(key);
+    if (from == nullptr) return kErrorInvalidHandle;
+    // As openKey: a branch read from a root sees what other programs have committed since.
+    if (isPredefined(key))
+      for (auto& hive : hives) refresh(*hive);
+    KeyRef top;
+    if (const WinError err = walk(*from, subKey, false, top, nullptr)) return err;
+    const WinError err = readBranch(top, keys);
+    if (err != kErrorSuccess) keys.clear();
+    return err;
+  }
+
+  WinError readBranch(const KeyRef& top, std::vector<RegTreeKey>& keys) {
+    if (top.hive >= 0) {
+      Hive& hive = *hives[static_cast<std::size_t>(top.hive)];
+      return hive.h == nullptr ? kErrorRegistryIoFailed : readNodes(hive, top.node, "", keys);
+    }
+    // A root that holds hives (in enumKey's order), or an alias the installation lacks (nothing).
+    keys.push_back({"", {}});
+    if (top.hive == kNone) return kErrorSuccess;
+    std::vector<std::pair<std::string, std::size_t>> mounts;
+    for (std::size_t i = 0; i < hives.size(); ++i)
+      if (hives[i]->mount.root == top.root) mounts.emplace_back(fold(hives[i]->mount.name), i);
+    std::sort(mounts.begin(), mounts.end());
+    for (const auto& [folded, i] : mounts) {
+      Hive& hive = *hives[i];
+      if (hive.h == nullptr) return kErrorRegistryIoFailed;
+      if (const WinError err = readNodes(hive, hivex_root(hive.h), hive.mount.name, keys)) return err;
+    }
+    return kErrorSuccess;
+  }
+
+  // One node with its values, then its subkeys depth first.
+  WinError readNodes(Hive& hive, hive_node_h node, const std::string& path, std::vector<RegTreeKey>& keys) {
+    bool failed = false;
+    KeyListing* list = listing(hive, node, failed);
+    if (list == nullptr || !readValues(hive, node, *list)) return kErrorRegistryIoFailed;
+    RegTreeKey entry{path, {}};
+    for (const hive_value_h value : list->values) {
+      Owned<char> stored(hivex_value_key(hive.h, value));
+      hive_type t{};
+      std::size_t len = 0;
+      Owned<char> bytes(hivex_value_value(hive.h, value, &t, &len));
+      if (!stored || !bytes) return kErrorRegistryIoFailed;
+      RegTreeValue read{ansiName(stored.get()), static_cast<std::uint32_t>(t), std::string(bytes.get(), len)};
+      if (isText(read.type)) read.data = ansiFromHive(read.data);
+      entry.values.push_back(std::move(read));
+    }
+    keys.push_back(std::move(entry));
+    // The listings of the subkeys are added to the same map while this one is walked: a copy of the
+    // children does not depend on the map keeping its elements in place.
+    const std::vector<hive_node_h> children = list->children;
+    for (const hive_node_h child : children) {
+      Owned<char> stored(hivex_node_name(hive.h, child));
+      if (!stored) return kErrorRegistryIoFailed;
+      const std::string name = ansiName(stored.get());
+      if (const WinError err = readNodes(hive, child, path.empty() ? name : path + '\\' + name, keys))
+        return err;
+    }
+    return kErrorSuccess;
+  }
+
   std::optional<std::string> keyPath(HKey key) const override {
     const auto it = handles.find(key);
     if (it == handles.end() || it->second.hive == kNone) return std::nullopt;

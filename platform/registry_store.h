@@ -33,8 +33,8 @@ class Store {
   virtual WinError deleteValue(HKey key, std::string_view name) = 0;
   virtual WinError deleteTree(HKey key, std::string_view subKey) = 0;
   virtual std::optional<std::string> keyPath(HKey key) const = 0;
-  // Registry::readTree; by default a walk through the calls above.
-  virtual WinError readTree(HKey key, std::string_view subKey, std::vector<RegTreeKey>& keys);
+  // Registry::readTree.
+  virtual WinError readTree(HKey key, std::string_view subKey, std::vector<RegTreeKey>& keys) = 0;
   // See Registry::beginBatch. registry.db commits every change on its own, batch or not.
   virtual void beginBatch() {}
   [[nodiscard]] virtual WinError endBatch() { return kErrorSuccess; }

@@ -386,6 +386,20 @@ TEST_F(HiveTest, ReadTreeGivesAtOnceWhatTheCallsGiveKeyByKey) {
                                                      "Hardware Profiles", "Hardware Profiles\\Current"}));
   EXPECT_EQ(reg->readTree(kHKeyLocalMachine, "SOFTWARE\\Missing", keys), kErrorFileNotFound);
   EXPECT_EQ(reg->readTree(kHKeyLocalMachine, "HARDWARE", keys), kErrorFileNotFound);
+
+  // A key name the code page lacks (written by the hivex shell, as Windows may write one) comes out as
+  // enumKey gives it, and the branch is read whole although that name opens nothing.
+  reg.reset();
+  const fs::path script = root_ / "add.hivexsh";
+  std::ofstream(script) << "cd \\Vendor\\Alpha\nadd \xd0\x96\ncd \xd0\x96\nadd below\ncommit\n";
+  int status = -1;
+  runTool({"hivexsh", "-w", "-f", script.string(), software().string()}, status);
+  ASSERT_EQ(status, 0);
+  reg = open();
+  ASSERT_EQ(reg->readTree(kHKeyLocalMachine, "SOFTWARE\\Vendor", keys), kErrorSuccess);
+  const auto withForeign = pathsOf(keys);
+  EXPECT_EQ(withForeign.size(), 10u);
+  EXPECT_NE(std::find(withForeign.begin(), withForeign.end(), "Alpha\\?\\below"), withForeign.end());
 }
 
 TEST_F(HiveTest, ACopyOfEachHiveIsKeptOnceBeforeItsFirstChange) {
