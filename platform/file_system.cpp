@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "codepage/codepage.h"
+#include "platform/host_file.h"
 #include "platform/host_rename.h"
 #include "platform/path_metadata.h"
 #include "platform/path_syntax.h"
@@ -32,18 +33,6 @@ bool isInside(const fs::path& target, const fs::path& root) {
   const auto& r = root.native();
   if (t.size() < r.size() || t.compare(0, r.size(), r) != 0) return false;
   return t.size() == r.size() || t[r.size()] == '/' || r.back() == '/';
-}
-
-bool writeAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 bool readAll(const fs::path& host, std::string& data) {
@@ -209,6 +198,17 @@ FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildca
     w.exists = w.isFolder = w.isRoot = true;
     return w;
   }
+  // A name its folder does not hold. Only the last may be missing: it names a file or folder that may
+  // be made.
+  const auto endAtMissing = [&w](const std::string& folder, std::size_t i) {
+    if (i + 1 != w.given.size()) {
+      w.error = kErrorPathNotFound;
+      return;
+    }
+    w.real.push_back(w.given[i]);
+    w.parentHost = folder;
+    w.host = folder + "/" + codepage::ansiToUtf8(w.given[i]);
+  };
   for (std::size_t i = 0; i < w.given.size(); ++i) {
     const bool last = i + 1 == w.given.size();
     // A folder already read answers from memory; otherwise a name given exactly needs no listing.
@@ -231,8 +231,17 @@ FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildca
           realName = upper;
         }
       }
-      if (!named && !exactIsLink && (named = cache_.findByName(current, w.given[i])))
-        realName = codepage::utf8ToAnsi(named->hostName);
+      if (!named && !exactIsLink) {
+        NameSearch search = cache_.findByName(current, w.given[i]);
+        if (search.verdict == NameSearch::Verdict::Absent) {
+          endAtMissing(current, i);
+          return w;
+        }
+        if (search.verdict == NameSearch::Verdict::Found) {
+          named = std::move(search.entry);
+          realName = codepage::utf8ToAnsi(named->hostName);
+        }
+      }
       if (named && (last || named->isFolder)) {
         w.real.push_back(std::move(realName));
         w.shortNames.emplace_back();
@@ -254,13 +263,7 @@ FileSystem::Walk FileSystem::walk(std::string_view windowsPath, bool allowWildca
     }
     const FolderEntry* entry = listing->find(w.given[i]);
     if (entry == nullptr) {
-      if (!last) {
-        w.error = kErrorPathNotFound;
-        return w;
-      }
-      w.real.push_back(w.given[i]);
-      w.parentHost = current;
-      w.host = current + "/" + codepage::ansiToUtf8(w.given[i]);
+      endAtMissing(current, i);
       w.parentListing = std::move(listing);
       return w;
     }

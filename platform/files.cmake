@@ -16,6 +16,7 @@ corvalis_test(files_tests
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/failed_write_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/file_system_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/folder_cache_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/path_syntax_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/process_table_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/short_name_test.cpp

@@ -21,6 +21,11 @@ constexpr std::int64_t kRacyNanoseconds = 50'000'000;
 // Walking every folder of a drive would otherwise keep every listing.
 constexpr std::size_t kMaxFolders = 2048;
 
+// Look-ups by name alone in one folder before its listing is read instead. A tool that expands one
+// file looks its destination up a few times, in a folder it may have changed a moment ago (whose
+// listing is then not kept); a program that opens many files of one folder reads its listing once.
+constexpr int kSearchesBeforeListing = 4;
+
 std::int64_t nanosecondsOf(const std::timespec& ts) {
   return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000LL + ts.tv_nsec;
 }
@@ -139,6 +144,15 @@ std::shared_ptr<const FolderListing> FolderCache::known(const std::string& hostF
   return stillValid(hostFolder, st);
 }
 
+AttributeStore FolderCache::storeOf(const std::string& hostFolder) const {
+  AttributeStore way = AttributeStore::Own;
+  for (const auto& [root, rootWay] : keptRoots_)
+    if (hostFolder.compare(0, root.size(), root) == 0 &&
+        (hostFolder.size() == root.size() || hostFolder[root.size()] == '/'))
+      way = rootWay;
+  return way;
+}
+
 std::shared_ptr<const FolderListing> FolderCache::listing(const std::string& hostFolder) const {
   struct stat st {};
   if (::stat(hostFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
@@ -146,12 +160,7 @@ std::shared_ptr<const FolderListing> FolderCache::listing(const std::string& hos
   if (auto valid = stillValid(key, st)) return valid;
   std::timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  AttributeStore way = AttributeStore::Own;
-  for (const auto& [root, rootWay] : keptRoots_)
-    if (hostFolder.compare(0, root.size(), root) == 0 &&
-        (hostFolder.size() == root.size() || hostFolder[root.size()] == '/'))
-      way = rootWay;
-  auto listing = readFolder(hostFolder, way);
+  auto listing = readFolder(hostFolder, storeOf(hostFolder));
   if (!listing) return nullptr;
   Slot slot;
   slot.listing = listing;
@@ -165,19 +174,18 @@ std::shared_ptr<const FolderListing> FolderCache::listing(const std::string& hos
   return listing;
 }
 
-std::optional<NamedEntry> FolderCache::findByName(const std::string& hostFolder,
-                                                  std::string_view name) const {
+NameSearch FolderCache::findByName(const std::string& hostFolder, std::string_view name) const {
   {
     std::lock_guard lock(mutex_);
-    if (searchedByName_.size() >= kMaxFolders) searchedByName_.clear();
-    if (!searchedByName_.emplace(hostFolder, true).second) return std::nullopt;
+    if (searchesByName_.size() >= kMaxFolders) searchesByName_.clear();
+    if (++searchesByName_[hostFolder] > kSearchesBeforeListing) return {};
   }
   const std::string upper = codepage::ansiUpper(name);
   // Host names that are plain ASCII (nearly all) are compared without converting them.
   bool asciiOnly = true;
   for (const char c : upper) asciiOnly = asciiOnly && static_cast<unsigned char>(c) < 0x80;
   DIR* dir = ::opendir(hostFolder.c_str());
-  if (dir == nullptr) return std::nullopt;
+  if (dir == nullptr) return {};
   std::optional<NamedEntry> found;
   bool undecided = false;
   while (const dirent* d = ::readdir(dir)) {
@@ -198,18 +206,22 @@ std::optional<NamedEntry> FolderCache::findByName(const std::string& hostFolder,
     if (!found || host < found->hostName) found = NamedEntry{std::string(host), false};
   }
   ::closedir(dir);
-  if (!found || undecided) return std::nullopt;
+  if (!found) {
+    const bool couldBeAlias =
+        name.find('~') != std::string_view::npos || storeOf(hostFolder) != AttributeStore::Own;
+    return couldBeAlias ? NameSearch{} : NameSearch{NameSearch::Verdict::Absent, {}};
+  }
+  if (undecided) return {};
   // A link needs what the listing works out for it (where it leads, whether that is inside the drive).
   struct stat st {};
-  if (::lstat((hostFolder + "/" + found->hostName).c_str(), &st) != 0 || S_ISLNK(st.st_mode))
-    return std::nullopt;
+  if (::lstat((hostFolder + "/" + found->hostName).c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return {};
   found->isFolder = S_ISDIR(st.st_mode);
-  return found;
+  return {NameSearch::Verdict::Found, std::move(*found)};
 }
 
 void FolderCache::forget(const std::string& hostFolder) const {
   std::lock_guard lock(mutex_);
-  searchedByName_.erase(hostFolder);
+  searchesByName_.erase(hostFolder);
   if (auto it = slots_.find(hostFolder); it != slots_.end()) slots_.erase(it);
 }
 

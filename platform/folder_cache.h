@@ -60,6 +60,14 @@ struct NamedEntry {
   bool isFolder = false;
 };
 
+// What a look-up by name alone made out: the entry, that the folder has no entry of that name, or
+// nothing (the listing must decide).
+struct NameSearch {
+  enum class Verdict { Undecided, Found, Absent };
+  Verdict verdict = Verdict::Undecided;
+  NamedEntry entry;  // when found
+};
+
 class FolderCache {
  public:
   // The listing of a host folder; nullptr when it is not a readable folder.
@@ -67,12 +75,13 @@ class FolderCache {
   // The listing only when one read before still holds (one stat); nullptr instead of reading it.
   std::shared_ptr<const FolderListing> known(const std::string& hostFolder) const;
   // The entry a case-insensitive look-up of `name` (a Windows name) finds, decided from the folder's
-  // names alone: a short-lived tool that opens one file of a large folder, named in another case than
-  // the host's, need not read, sort and alias every entry. nullopt when the names cannot decide: no
-  // name matches (the name may be a short alias, or missing), one matches exactly but is a link, the
-  // entry found is a link, or this folder was searched this way before (the listing then is read
-  // once and answers every later look-up from memory).
-  std::optional<NamedEntry> findByName(const std::string& hostFolder, std::string_view name) const;
+  // names alone: a short-lived tool that opens or creates one file of a large folder, named in another
+  // case than the host's, need not read, sort and alias every entry. Absent when no name matches and
+  // `name` cannot be an alias (the aliases made here all hold a "~"; a mounted file system keeps its
+  // own). Undecided when the names cannot decide: one matches exactly but is a link, the entry found is
+  // a link, or this folder was already searched this way a few times (the listing then is read once
+  // and answers every later look-up from memory).
+  NameSearch findByName(const std::string& hostFolder, std::string_view name) const;
   // Drops what is known of a folder (after this program changed it).
   void forget(const std::string& hostFolder) const;
 
@@ -92,10 +101,12 @@ class FolderCache {
   };
   // The slot's listing when it still describes the folder whose stat is `st`.
   std::shared_ptr<const FolderListing> stillValid(const std::string& hostFolder, const struct stat& st) const;
+  // How the names below hostFolder get their aliases.
+  AttributeStore storeOf(const std::string& hostFolder) const;
 
   std::vector<std::pair<std::string, AttributeStore>> keptRoots_;
   mutable std::mutex mutex_;
-  mutable std::unordered_map<std::string, bool, TextHash, std::equal_to<>> searchedByName_;
+  mutable std::unordered_map<std::string, int, TextHash, std::equal_to<>> searchesByName_;
   mutable std::unordered_map<std::string, Slot, TextHash, std::equal_to<>> slots_;
 };
 

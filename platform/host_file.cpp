@@ -46,4 +46,14 @@ HostRead readHostFile(const std::filesystem::path& file, std::string& text, std:
   return HostRead::Ok;
 }
 
+bool writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 }  // namespace corvalis::platform

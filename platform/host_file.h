@@ -4,6 +4,7 @@
 // permission — is told in one line naming the file, never thrown.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace corvalis::platform {
 
@@ -12,5 +13,9 @@ enum class HostRead { Ok, Missing, Failed };
 // The whole file into `text`. Missing: nothing is at the path (text empty). Failed: `error` holds
 // "<file>: <why>".
 HostRead readHostFile(const std::filesystem::path& file, std::string& text, std::string& error);
+
+// Writes every byte to a host file descriptor, going on after partial writes and interruptions; false
+// when the host refuses (errno tells why).
+[[nodiscard]] bool writeAll(int fd, std::string_view data);
 
 }  // namespace corvalis::platform

@@ -68,6 +68,23 @@ bool parseInt(const std::string& text, int& out) {
   return true;
 }
 
+// "major.minor.build". Every tool reads the description as it starts, so this stays clear of the
+// streams, whose first use sets up the C++ locale: pages a short-lived tool would touch for nothing.
+bool parseVersion(const std::string& text, MachineDescription& d) {
+  int* const parts[] = {&d.major, &d.minor, &d.build};
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::size_t dot = i < 2 ? text.find('.', start) : text.size();
+    if (dot == std::string::npos) return false;
+    std::string part = text.substr(start, dot - start);
+    while (!part.empty() && part.front() == ' ') part.erase(0, 1);
+    while (!part.empty() && part.back() == ' ') part.pop_back();
+    if (!parseInt(part, *parts[i])) return false;
+    start = dot + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<DriveKind> driveKindFromWord(std::string_view word) {
@@ -125,10 +142,7 @@ std::optional<Machine> Machine::load(const fs::path& folder, std::string& error)
       if (!parseInt(v, d.platformId) || (d.platformId != 1 && d.platformId != 2))
         return fail(e.line, "Platform must be 1 or 2");
     } else if (codepage::ansiEqualNoCase(e.key, "Version")) {
-      std::istringstream in(v);
-      char dot1 = 0, dot2 = 0;
-      if (!(in >> d.major >> dot1 >> d.minor >> dot2 >> d.build) || dot1 != '.' || dot2 != '.')
-        return fail(e.line, "Version must be major.minor.build, e.g. 5.0.2195");
+      if (!parseVersion(v, d)) return fail(e.line, "Version must be major.minor.build, e.g. 5.0.2195");
     } else if (codepage::ansiEqualNoCase(e.key, "WindowsFolder")) {
       d.windowsFolder = v;
     } else if (codepage::ansiEqualNoCase(e.key, "SystemFolder")) {

@@ -1,9 +1,11 @@
 #include "tools/cabinet/expand_file.h"
 
+#include <fcntl.h>
 #include <mspack.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "tools/cabinet/cabinet_entry.h"
@@ -33,12 +35,19 @@ struct CabinetReader {
   mscabd_cabinet* cab = nullptr;
 };
 
-// The file's first bytes, fewer when it is shorter or cannot be read.
+// The file's first bytes, fewer when it is shorter or cannot be read. (Read without a file stream:
+// its locale set-up would cost Expand.exe more than the read.)
 std::string headOf(const std::filesystem::path& file, std::size_t count) {
   std::string bytes(count, '\0');
-  std::ifstream in(file, std::ios::binary);
-  in.read(bytes.data(), static_cast<std::streamsize>(count));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  HostDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  std::size_t got = 0;
+  while (fd.get() >= 0 && got < count) {
+    const ssize_t n = ::read(fd.get(), bytes.data() + got, count - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
   return bytes;
 }
 

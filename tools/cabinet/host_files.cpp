@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host_file.h"
+
 namespace corvalis::cabinet {
 namespace {
 
@@ -22,17 +24,6 @@ bool HostDescriptor::close() {
   const int fd = fd_;
   fd_ = -1;
   return fd >= 0 && ::close(fd) == 0;
-}
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 bool readHostFile(const std::filesystem::path& path, std::string& data, std::string& error) {
@@ -59,7 +50,7 @@ bool readHostFile(const std::filesystem::path& path, std::string& data, std::str
 
 bool writeHostFile(const std::filesystem::path& path, std::string_view data, std::string& error) {
   HostDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (fd.get() < 0 || !writeAll(fd.get(), data.data(), data.size())) {
+  if (fd.get() < 0 || !platform::writeAll(fd.get(), data)) {
     error = reason("cannot write the file");
     return false;
   }
@@ -86,7 +77,7 @@ bool copyHostFile(const std::filesystem::path& from, const std::filesystem::path
       return false;
     }
     if (n == 0) return true;
-    if (!writeAll(out.get(), buffer, static_cast<std::size_t>(n))) {
+    if (!platform::writeAll(out.get(), {buffer, static_cast<std::size_t>(n)})) {
       error = reason("cannot write the file");
       return false;
     }

@@ -24,9 +24,6 @@ class HostDescriptor {
   int fd_;
 };
 
-// Writes every byte, going on after partial writes and interruptions; false when the host refuses.
-[[nodiscard]] bool writeAll(int fd, const char* data, std::size_t size);
-
 [[nodiscard]] bool readHostFile(const std::filesystem::path& path, std::string& data, std::string& error);
 [[nodiscard]] bool writeHostFile(const std::filesystem::path& path, std::string_view data,
                                  std::string& error);

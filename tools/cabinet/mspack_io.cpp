@@ -10,6 +10,7 @@
 #include <new>
 #include <type_traits>
 
+#include "platform/host_file.h"
 #include "tools/cabinet/host_files.h"
 
 namespace corvalis::cabinet {
@@ -36,7 +37,7 @@ constexpr std::size_t kLargestAllocation = 64u << 20;
 // Writes out what the buffer holds; false (and the file marked failed) when the host refuses it.
 bool flush(HostFile& file) {
   if (file.used == 0) return true;
-  const bool ok = writeAll(file.fd, file.pending.get(), file.used);
+  const bool ok = platform::writeAll(file.fd, {file.pending.get(), file.used});
   file.used = 0;
   if (!ok && file.writeFailed) *file.writeFailed = true;
   return ok;
@@ -105,7 +106,7 @@ int writeFile(mspack_file* file, void* buffer, int bytes) {
   }
   if (host.used + size > kWriteBuffer && !flush(host)) return -1;
   if (size >= kWriteBuffer) {
-    if (!writeAll(host.fd, static_cast<const char*>(buffer), size)) {
+    if (!platform::writeAll(host.fd, {static_cast<const char*>(buffer), size})) {
       if (host.writeFailed) *host.writeFailed = true;
       return -1;
     }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/host_file.h"
 #include "tools/cabinet/host_files.h"
 #include "tools/cabinet/mspack_io.h"
 
@@ -75,7 +76,7 @@ class ByteOutput {
   void put(unsigned char byte) { buffer_[used_++] = byte; }
   bool flush() {
     written_ += used_;
-    const bool ok = writeAll(fd_, reinterpret_cast<const char*>(buffer_.get()), used_);
+    const bool ok = platform::writeAll(fd_, {reinterpret_cast<const char*>(buffer_.get()), used_});
     used_ = 0;
     return ok;
   }

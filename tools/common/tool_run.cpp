@@ -1,9 +1,11 @@
 #include "tools/common/tool_run.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
-#include <iostream>
 
 #include "platform/command_line.h"
+#include "platform/host_file.h"
 
 namespace corvalis::tools {
 
@@ -12,8 +14,11 @@ std::string joinWindowsPath(const std::string& folder, const std::string& name) 
   return folder.back() == '\\' ? folder + name : folder + "\\" + name;
 }
 
+bool printOut(std::string_view text) { return platform::writeAll(STDOUT_FILENO, text); }
+
 int ToolRun::fail(const std::string& reason) const {
-  std::cerr << name_ << ": " << reason << std::endl;
+  // Nothing better is left to do when standard error cannot take the reason; the exit code still tells.
+  (void)platform::writeAll(STDERR_FILENO, name_ + ": " + reason + "\n");
   return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -41,6 +42,11 @@ class ToolRun {
   std::string moduleFolder_;
   int windowStyle_ = 1;
 };
+
+// Writes text to standard output as it stands; false when it could not all be written (a closed or
+// full output). The tools print through this, not the C++ streams: a tool started once per file would
+// spend more on the streams' locale set-up than on its work.
+[[nodiscard]] bool printOut(std::string_view text);
 
 // Joins a Windows folder and a name with one "\".
 std::string joinWindowsPath(const std::string& folder, const std::string& name);

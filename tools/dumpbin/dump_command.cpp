@@ -1,7 +1,5 @@
 #include "tools/dumpbin/dump_command.h"
 
-#include <iostream>
-
 #include "codepage/codepage.h"
 #include "pe/byte_source.h"
 
@@ -71,10 +69,7 @@ int runDumpbin(tools::ToolRun& run, bool startedAsMachineProgram) {
   const auto image = pe::Image::open(*source);
   const std::string text = writeDump(request->kind, image ? &*image : nullptr, request->module);
 
-  if (request->output.empty()) {
-    std::cout << text << std::flush;
-    return 0;
-  }
+  if (request->output.empty()) return tools::printOut(text) ? 0 : run.fail("cannot write the dump");
   // The caller reads the dump once we have ended, so it is written straight to its place.
   if (files.writeFile(request->output, text) != platform::kErrorSuccess)
     return run.fail("cannot write " + request->output);

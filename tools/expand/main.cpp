@@ -1,7 +1,6 @@
 // Expand.exe SOURCE DEST | Expand.exe [-r] SOURCE [FOLDER]: expands one compressed installation file
 // (SZDD, KWAJ or a single-file cabinet; any other file is copied). When the destination is a folder,
 // or with -r and no destination, the file is named as the compressed file remembers it.
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,7 +58,9 @@ int expand(ToolRun& run) {
 
   if (!cabinet::expandFile(source->host, dest->host, why))
     return run.fail("cannot expand " + source->windowsPath + ": " + why);
-  std::cout << source->windowsPath << " expanded to " << files.fullPathName(destPath) << std::endl;
+  // The line only reports; the file is in place whether or not it can be printed.
+  (void)corvalis::tools::printOut(source->windowsPath + " expanded to " + files.fullPathName(destPath) +
+                                  "\n");
   return 0;
 }
 

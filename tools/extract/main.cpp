@@ -2,7 +2,6 @@
 // every file, out of a cabinet into a folder of the machine (the current folder unless /L names one).
 // /A follows the chain of cabinets, /Y replaces existing files, which are otherwise kept. Stored names
 // never lead outside the folder: drive letters and leading "\" are dropped, names that climb refused.
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,11 +120,13 @@ int extract(ToolRun& run) {
   if (!cabinet::extractCabinet(cab->host, how, report, why))
     return run.fail("cannot read " + cab->windowsPath + ": " + why);
 
+  std::string lines;
   for (const std::string& name : report.written)
-    std::cout << "extracted " << joinWindowsPath(target->windowsPath, name) << '\n';
+    lines += "extracted " + joinWindowsPath(target->windowsPath, name) + '\n';
   for (const std::string& name : report.kept)
-    std::cout << "kept the existing " << joinWindowsPath(target->windowsPath, name) << '\n';
-  std::cout << std::flush;
+    lines += "kept the existing " + joinWindowsPath(target->windowsPath, name) + '\n';
+  // The lines only report; the files are in place whether or not they can be printed.
+  (void)corvalis::tools::printOut(lines);
   int exitCode = 0;
   for (const std::string& name : report.refused)
     exitCode = run.fail("refused " + name + ": it would be written outside " + target->windowsPath);
