@@ -1,6 +1,7 @@
 // Whole-process timings of the cabinet tools against the public tools they stand beside, process start
 // included on both sides:
-//  - Expand.exe over 1,000 single-file cabinets, one run each, at most 1.2 times cabextract's runs;
+//  - Expand.exe over 1,000 single-file cabinets, one run each, faster than cabextract's runs (also
+//    measured in turn with cabextract, cabinet by cabinet);
 //  - Cabarc.exe n of 500 files at most 1.1 times `gcab -c -z` of the same files;
 //  - Expand.exe of a 1 MB SZDD file within 1.2 times Expand.exe of the same file as a cabinet.
 // Every program is started directly (posix_spawn), never through a shell. Each benchmark also reports
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -135,6 +137,54 @@ void BM_CabextractEachCabinet(benchmark::State& state) {
   }
 }
 
+// Both tools cabinet by cabinet in turn, each timed on its own, each writing new files into an empty
+// folder of its own as a collection does: on a shared virtual machine the cost of starting a process
+// drifts by more than the difference between the two, and taking turns puts the same drift on both.
+// Counters: each one's milliseconds for the 1,000 cabinets and ours over theirs; the same for CPU time.
+void BM_ExpandAndCabextractInTurn(benchmark::State& state) {
+  auto& m = machine();
+  const std::string expand = tool("expand");
+  const auto env = machineEnv(m);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration ours{}, theirs{};
+  double oursCpu = 0, theirsCpu = 0;
+  using corvalis::testkit::childrenCpuSeconds;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (const char* folder : {"C:\\Expanded", "C:\\Extracted"}) {
+      fs::remove_all(m.host(folder));
+      fs::create_directories(m.host(folder));
+    }
+    const std::string extracted = m.host("C:\\Extracted").string();
+    state.ResumeTiming();
+    for (int i = 0; i < kCabinets; ++i) {
+      const std::string source = "C:\\I386\\" + numbered("FILE%04d.DL_", i);
+      const auto start = Clock::now();
+      const double cpuStart = childrenCpuSeconds();
+      if (!run({expand, source, "C:\\Expanded\\" + numbered("file%04d.dll", i)}, env))
+        state.SkipWithError("Expand.exe failed");
+      const auto middle = Clock::now();
+      const double cpuMiddle = childrenCpuSeconds();
+      if (!run({"cabextract", "-q", "-d", extracted, m.host(source).string()}))
+        state.SkipWithError("cabextract failed");
+      ours += middle - start;
+      theirs += Clock::now() - middle;
+      oursCpu += cpuMiddle - cpuStart;
+      theirsCpu += childrenCpuSeconds() - cpuMiddle;
+    }
+  }
+  const auto iterations = static_cast<double>(state.iterations());
+  const auto ms = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / iterations;
+  };
+  state.counters["expand_ms"] = ms(ours);
+  state.counters["cabextract_ms"] = ms(theirs);
+  state.counters["ratio"] = ms(ours) / ms(theirs);
+  state.counters["expand_cpu_ms"] = oursCpu * 1000.0 / iterations;
+  state.counters["cabextract_cpu_ms"] = theirsCpu * 1000.0 / iterations;
+  state.counters["cpu_ratio"] = theirsCpu > 0 ? oursCpu / theirsCpu : 0.0;
+}
+
 // 500 files of the same kind, in a folder of their own.
 TempMachine& packMachine() {
   static TempMachine made;
@@ -201,6 +251,7 @@ void BM_ExpandSameFileFromCabinet(benchmark::State& state) { expandRuns(state, "
 
 BENCHMARK(BM_ExpandSzdd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ExpandSameFileFromCabinet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ExpandAndCabextractInTurn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ExpandEachCabinet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CabextractEachCabinet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CabarcNew)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
