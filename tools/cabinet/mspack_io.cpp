@@ -20,6 +20,10 @@ namespace {
 // and a file being written holds a buffer: libmspack writes some formats a byte at a time (SZDD's
 // whole output), which unbuffered would be a system call per byte.
 constexpr std::size_t kWriteBuffer = 1 << 16;
+// A write of this much or more goes straight to the file: the cabinet decoders write whole 32 KB
+// blocks, and copying them through the buffer would only touch its pages, which a tool started once
+// per file pays for on each start.
+constexpr std::size_t kDirectWrite = 1 << 12;
 
 struct HostFile {
   int fd = -1;
@@ -104,8 +108,8 @@ int writeFile(mspack_file* file, void* buffer, int bytes) {
     host.pending[host.used++] = *static_cast<const char*>(buffer);
     return 1;
   }
-  if (host.used + size > kWriteBuffer && !flush(host)) return -1;
-  if (size >= kWriteBuffer) {
+  if ((host.used + size > kWriteBuffer || size >= kDirectWrite) && !flush(host)) return -1;
+  if (size >= kDirectWrite) {
     if (!platform::writeAll(host.fd, {static_cast<const char*>(buffer), size})) {
       if (host.writeFailed) *host.writeFailed = true;
       return -1;
