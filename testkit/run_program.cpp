@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 fs::path programFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::map<std::string, std::string>& env, const std::string& input) {
+                         const std::map<std::string, std::string>& env, const std::string& input,
+                         const char* outputFile) {
   ProgramResult result;
   const std::string path = (programFolder() / program).string();
   std::vector<std::string> argvText{path};
@@ -42,7 +43,10 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  if (outputFile != nullptr)
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile, O_WRONLY, 0);
+  else
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());

@@ -18,8 +18,10 @@ struct ProgramResult {
 std::filesystem::path programFolder();
 
 // Runs programFolder()/program with the arguments, extra environment values set (others inherited)
-// and the given standard input; waits for it.
+// and the given standard input; waits for it. With `outputFile` its standard output goes to that host
+// file (/dev/full, say) instead of into the result.
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::map<std::string, std::string>& env = {}, const std::string& input = "");
+                         const std::map<std::string, std::string>& env = {}, const std::string& input = "",
+                         const char* outputFile = nullptr);
 
 }  // namespace corvalis::testkit

@@ -2,6 +2,7 @@
 // through Run.bat from the program folder.
 #include <gtest/gtest.h>
 
+#include "testkit/run_program.h"
 #include "tools/csu/crc24.h"
 #include "tools/csu/crc_listing.h"
 #include "tools/dumpbin/tests/tool_machine.h"
@@ -93,6 +94,14 @@ TEST_F(CsuRun, AMissingFileGivesAnEmptyOutputAndAFailure) {
   // Among found files a missing one costs only its own line.
   EXPECT_EQ(machine_.run("Csu.exe " + std::string(sys) + "\\Missing.dll " + sys + "\\x.ini > " + out), 1u);
   EXPECT_EQ(crlfLines(machine_.read(out)).size(), 2u);
+}
+
+TEST_F(CsuRun, AListThatCannotBePrintedIsAFailure) {
+  const auto run =
+      testkit::runProgram("csu", {std::string(sys) + "\\K*.dll"},
+                          {{"CORVALIS_MACHINE", machine_.machine().folder().string()}}, "", "/dev/full");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "Csu.exe: cannot write the list\n");
 }
 
 }  // namespace

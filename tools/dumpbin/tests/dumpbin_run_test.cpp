@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pe/byte_source.h"
+#include "testkit/run_program.h"
 #include "tools/dumpbin/dump_writer.h"
 #include "tools/dumpbin/tests/tool_machine.h"
 
@@ -84,6 +85,14 @@ TEST_F(DumpbinRun, AMissingModuleOrBadCommandLineWritesNoDump) {
   EXPECT_EQ(machine_.run(commandLine("Dump.tmp", "/HEADERS", "C:\\PROGRA~1\\Apps\\Tool.exe")), 1u);
   EXPECT_EQ(machine_.run(commandLine("Dump.tmp", "", "C:\\PROGRA~1\\Apps\\Tool.exe")), 1u);
   EXPECT_FALSE(machine_.exists(out));
+}
+
+TEST_F(DumpbinRun, ADumpThatCannotBePrintedIsAFailure) {
+  const auto run =
+      testkit::runProgram("dumpbin", {"/EXPORTS", "C:\\Program Files\\Apps\\Tool.exe"},
+                          {{"CORVALIS_MACHINE", machine_.machine().folder().string()}}, "", "/dev/full");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "Dumpbin.exe: cannot write the dump\n");
 }
 
 TEST_F(DumpbinRun, RefusesToRunWithoutLinkerOrProgramDatabaseBesideIt) {
