@@ -1,10 +1,9 @@
 #include "tools/cabinet/machine_files.h"
 
 namespace corvalis::cabinet {
-namespace {
 
-std::optional<MachineFile> resolved(const platform::FileSystem& files, std::string_view path,
-                                    std::string& why) {
+std::optional<MachineFile> machineFile(const platform::FileSystem& files, std::string_view path,
+                                       std::string& why) {
   const platform::ResolvedPath r = files.resolve(path);
   if (r.error == platform::kErrorNotReady) {
     why = "the drive of " + std::string(path) + " holds no medium";
@@ -21,11 +20,9 @@ std::optional<MachineFile> resolved(const platform::FileSystem& files, std::stri
   return MachineFile{r.windowsPath, r.host, r.exists, r.isFolder};
 }
 
-}  // namespace
-
 std::optional<MachineFile> sourceFile(const platform::FileSystem& files, std::string_view path,
                                       std::string& why) {
-  auto file = resolved(files, path, why);
+  auto file = machineFile(files, path, why);
   if (!file) return std::nullopt;
   if (!file->exists || file->isFolder) {
     why = "cannot find " + std::string(path);
@@ -37,7 +34,7 @@ std::optional<MachineFile> sourceFile(const platform::FileSystem& files, std::st
 
 std::optional<MachineFile> existingFolder(const platform::FileSystem& files, std::string_view path,
                                           std::string& why) {
-  auto folder = resolved(files, path, why);
+  auto folder = machineFile(files, path, why);
   if (folder && !(folder->exists && folder->isFolder)) {
     why = "the folder " + std::string(path) + " does not exist";
     return std::nullopt;
@@ -45,22 +42,27 @@ std::optional<MachineFile> existingFolder(const platform::FileSystem& files, std
   return folder;
 }
 
+bool mayWrite(const platform::FileSystem& files, const MachineFile& file, std::string& why) {
+  if (!file.exists) return true;
+  if (file.isFolder) {
+    why = "a folder named " + file.windowsPath + " is in the way";
+    return false;
+  }
+  if (files.attributes(file.windowsPath) & platform::kAttrReadOnly) {
+    why = file.windowsPath + " is read-only";
+    return false;
+  }
+  if (files.inUse(file.windowsPath)) {
+    why = file.windowsPath + " is in use";
+    return false;
+  }
+  return true;
+}
+
 std::optional<MachineFile> fileToWrite(const platform::FileSystem& files, std::string_view path,
                                        std::string& why) {
-  auto file = resolved(files, path, why);
-  if (!file || !file->exists) return file;
-  if (file->isFolder) {
-    why = "a folder named " + file->windowsPath + " is in the way";
-    return std::nullopt;
-  }
-  if (files.attributes(file->windowsPath) & platform::kAttrReadOnly) {
-    why = file->windowsPath + " is read-only";
-    return std::nullopt;
-  }
-  if (files.inUse(file->windowsPath)) {
-    why = file->windowsPath + " is in use";
-    return std::nullopt;
-  }
+  auto file = machineFile(files, path, why);
+  if (!file || !mayWrite(files, *file, why)) return std::nullopt;
   return file;
 }
 

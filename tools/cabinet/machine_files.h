@@ -25,8 +25,16 @@ std::optional<MachineFile> sourceFile(const platform::FileSystem& files, std::st
 std::optional<MachineFile> existingFolder(const platform::FileSystem& files, std::string_view path,
                                           std::string& why);
 
-// A file that may be written (created or replaced): its folder exists and it is neither a folder, nor
-// read-only, nor loaded by a running program. nullopt with why otherwise.
+// What `path` names now: a file, a folder, or nothing yet in an existing folder. nullopt with why when
+// its folder does not exist or its name is not valid.
+std::optional<MachineFile> machineFile(const platform::FileSystem& files, std::string_view path,
+                                       std::string& why);
+
+// Whether `file` (as machineFile found it) may be written, created or replaced: it is neither a folder,
+// nor read-only, nor loaded by a running program. false with why otherwise.
+bool mayWrite(const platform::FileSystem& files, const MachineFile& file, std::string& why);
+
+// A file that may be written: machineFile and mayWrite in one. nullopt with why otherwise.
 std::optional<MachineFile> fileToWrite(const platform::FileSystem& files, std::string_view path,
                                        std::string& why);
 

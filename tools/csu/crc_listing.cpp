@@ -35,6 +35,18 @@ std::string crcLine(const std::string& folder, const std::string& shortName, std
   return line;
 }
 
+// A host folder open for openat; fd < 0 when there is none or it cannot be opened.
+struct FolderDescriptor {
+  explicit FolderDescriptor(const std::filesystem::path& folder)
+      : fd(folder.empty() ? -1 : ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+  ~FolderDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  FolderDescriptor(const FolderDescriptor&) = delete;
+  FolderDescriptor& operator=(const FolderDescriptor&) = delete;
+  int fd;
+};
+
 }  // namespace
 
 CsuArguments parseCsuArguments(const std::vector<std::string>& args) {
@@ -52,8 +64,8 @@ CsuArguments parseCsuArguments(const std::vector<std::string>& args) {
   return parsed;
 }
 
-std::optional<std::uint32_t> fileCrc(const std::filesystem::path& host) {
-  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::uint32_t> fileCrc(const std::filesystem::path& host, int folder) {
+  const int fd = ::openat(folder, host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   // One buffer for every file of a run: a fresh one per file would be zeroed (or mapped) each time,
   // which costs more than the CRC of a small file.
@@ -84,17 +96,16 @@ CrcListing listCrcs(const platform::FileSystem& files, const std::vector<std::st
     platform::WinError error = platform::kErrorSuccess;
     const std::vector<platform::FindData> found =
         files.find(path, &error, platform::FileSystem::FindDetail::NamesOnly);
-    // The files found sit in one folder: it is resolved once, and each file opened by its name there
-    // rather than walked from the drive's root again (a run checks thousands of files).
-    // (Joined as text: a path object would split itself into components for every file.)
+    // The files found sit in one folder: it is resolved and opened once, and each file opened by its
+    // name there rather than walked from the drive's root again (a run checks thousands of files).
     const std::filesystem::path folderHost = files.resolve(folder + "\\").host;
-    const std::string hostFolder = folderHost.empty() ? std::string() : folderHost.native() + "/";
+    const FolderDescriptor hostFolder(folderHost);
     bool anyFile = false;
     for (const platform::FindData& entry : found) {
       if (entry.attributes & platform::kAttrDirectory) continue;
       anyFile = true;
       const std::string windowsPath = folder + "\\" + entry.name;
-      auto crc = hostFolder.empty() ? std::nullopt : fileCrc(hostFolder + codepage::ansiToUtf8(entry.name));
+      auto crc = hostFolder.fd < 0 ? std::nullopt : fileCrc(codepage::ansiToUtf8(entry.name), hostFolder.fd);
       // A name that does not convert back to its host spelling is found the long way.
       if (!crc) {
         const std::filesystem::path host = files.hostPathForReading(windowsPath);

@@ -5,6 +5,8 @@
 // of the folder it passed. The lines are preceded by one empty line: the one-file check skips the
 // first line and reads the second, and the system-folder run skips empty lines. When no file is found
 // nothing at all is printed, which the one-file check reports as an empty result.
+#include <fcntl.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,7 +30,8 @@ struct CrcListing {
 };
 CrcListing listCrcs(const platform::FileSystem& files, const std::vector<std::string>& paths);
 
-// The CRC-24 of a host file, read in large blocks; nullopt when it cannot be read.
-std::optional<std::uint32_t> fileCrc(const std::filesystem::path& host);
+// The CRC-24 of a host file, read in large blocks; nullopt when it cannot be read. A relative path is
+// taken from the folder open as `folder` (openat), the working folder by default.
+std::optional<std::uint32_t> fileCrc(const std::filesystem::path& host, int folder = AT_FDCWD);
 
 }  // namespace corvalis::csu

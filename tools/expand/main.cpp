@@ -50,11 +50,15 @@ int expand(ToolRun& run) {
   std::string destPath =
       args.paths.size() == 2 ? args.paths[1] : cabinet::folderOf(files, source->windowsPath);
   const std::string sourceName = cabinet::bareEntryName(source->windowsPath);
-  if (const auto folder = cabinet::existingFolder(files, destPath, why))
-    destPath = corvalis::tools::joinWindowsPath(folder->windowsPath,
+  // The destination is looked up once: in a folder of thousands that a collection has just written to,
+  // each look-up of a new name reads the folder's names.
+  auto dest = cabinet::machineFile(files, destPath, why);
+  if (dest && dest->exists && dest->isFolder) {
+    destPath = corvalis::tools::joinWindowsPath(dest->windowsPath,
                                                 cabinet::expandedNameOf(source->host, sourceName));
-  const auto dest = cabinet::fileToWrite(files, destPath, why);
-  if (!dest) return run.fail(why);
+    dest = cabinet::machineFile(files, destPath, why);
+  }
+  if (!dest || !cabinet::mayWrite(files, *dest, why)) return run.fail(why);
 
   if (!cabinet::expandFile(source->host, dest->host, why))
     return run.fail("cannot expand " + source->windowsPath + ": " + why);
