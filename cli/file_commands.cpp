@@ -2,11 +2,15 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "cli/error_words.h"
 #include "cli/text_edge.h"
+#include "codepage/codepage.h"
 #include "platform/file_system.h"
+#include "platform/version_info.h"
+#include "support/version_text.h"
 
 namespace corvalis::cli {
 using namespace corvalis::platform;
@@ -120,6 +124,31 @@ bool isMask(std::string_view path) {
   return last.find_first_of("*?;") != std::string_view::npos;
 }
 
+// The version texts of files a find gave in one folder. The folder is resolved once and each file read
+// by its name there, not walked from the drive's root again: one command may read every file of a
+// system folder. A name that does not lead back to its host file is read the long way.
+class FolderVersions {
+ public:
+  FolderVersions(support::System& sys, const FileSystem& files, std::string folder)
+      : sys_(sys), folder_(std::move(folder)) {
+    const ResolvedPath r = files.resolve(folder_.empty() ? files.currentFolder() : folder_);
+    if (r.error == kErrorSuccess && r.exists && r.isFolder) hostFolder_ = r.host.native() + "/";
+  }
+  std::string of(const std::string& name) {
+    if (!hostFolder_.empty()) {
+      // (Joined as text: a path object would split itself into components for every file.)
+      const VersionBlock read = readVersionBlockOfHostFile(hostFolder_ + codepage::ansiToUtf8(name));
+      if (read.error == kErrorSuccess) return support::fileVersionTextOf(read.block).text;
+    }
+    return sys_.FileVersionString(folder_ + name);
+  }
+
+ private:
+  support::System& sys_;
+  std::string folder_;
+  std::string hostFolder_;
+};
+
 // The version texts of several files, or of the files masks match: one line each, the path, a TAB
 // and the version text (empty for a file without one). One plain path prints its version alone.
 int versions(CliContext& context, const std::vector<std::string>& paths) {
@@ -141,11 +170,12 @@ int versions(CliContext& context, const std::vector<std::string>& paths) {
     }
     WinError error = kErrorSuccess;
     const std::string folder = folderPart(path);
+    FolderVersions inFolder(*sys, files, folder);
     bool any = false;
     for (const auto& entry : files.find(path, &error, FileSystem::FindDetail::NamesOnly)) {
       if (entry.attributes & kAttrDirectory) continue;
       any = true;
-      show(folder + entry.name);
+      context.out << folder << entry.name << '\t' << inFolder.of(entry.name) << '\n';
     }
     if (!any) {
       context.err << "corvalis: " << path << ": "
@@ -174,6 +204,8 @@ int list(CliContext& context, const std::vector<std::string>& masks, bool withVe
       continue;
     }
     const std::string folder = folderPart(mask);
+    std::optional<FolderVersions> inFolder;
+    if (withVersion) inFolder.emplace(*sys, p->files(), folder);
     for (const auto& e : entries) {
       const auto t = localTimeOf(e.lastWriteTime);
       char when[32];
@@ -183,8 +215,7 @@ int list(CliContext& context, const std::vector<std::string>& masks, bool withVe
       context.out << when << "  " << (e.attributes & kAttrDirectory ? "       <DIR>" : size) << "  "
                   << attributeColumns(e.attributes) << "  ";
       if (withVersion) {
-        const std::string text =
-            e.attributes & kAttrDirectory ? std::string() : sys->FileVersionString(folder + e.name);
+        const std::string text = e.attributes & kAttrDirectory ? std::string() : inFolder->of(e.name);
         char column[32];
         std::snprintf(column, sizeof column, "%-15s", text.c_str());
         context.out << column << "  ";

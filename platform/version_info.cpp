@@ -27,9 +27,14 @@ WinError openError(const std::filesystem::path& host) {
 // The block is the resource exactly as the file holds it; verQueryValue turns its texts into
 // Windows-1252 when asked, so no converted copy rides along as it does on Windows.
 VersionBlock readVersionBlock(const FileSystem& files, std::string_view path) {
+  WinError error = kErrorSuccess;
+  const auto host = files.hostPathForReading(path, &error);
+  if (host.empty()) return {{}, error};
+  return readVersionBlockOfHostFile(host);
+}
+
+VersionBlock readVersionBlockOfHostFile(const std::filesystem::path& host) {
   VersionBlock result;
-  const auto host = files.hostPathForReading(path, &result.error);
-  if (host.empty()) return result;
   auto resource = pe::readVersionResource(host);
   if (resource) {
     result.block = std::move(*resource);

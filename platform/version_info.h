@@ -19,6 +19,9 @@ struct VersionBlock {
   WinError error = kErrorSuccess;
 };
 [[nodiscard]] VersionBlock readVersionBlock(const FileSystem& files, std::string_view path);
+// The same for a host file already found: a command that reads every file of a folder resolves the
+// folder once instead of walking the path again for each file.
+[[nodiscard]] VersionBlock readVersionBlockOfHostFile(const std::filesystem::path& host);
 
 // The same as Windows answers it: 0 / false when the file has no version block for either reason.
 std::uint32_t getFileVersionInfoSize(const FileSystem& files, std::string_view path);

@@ -22,21 +22,25 @@ constexpr std::size_t kFileVersionLs = 12;
 
 }  // namespace
 
+VersionText fileVersionTextOf(const std::string& block) {
+  std::string fixed;
+  if (block.empty() || !platform::verQueryValue(block, "\\", fixed) || fixed.size() < kFileVersionLs + 4)
+    return {};
+  const std::uint32_t ms = dwordAt(fixed, kFileVersionMs);
+  const std::uint32_t ls = dwordAt(fixed, kFileVersionLs);
+  return versionTextOf(static_cast<std::uint16_t>(ms >> 16), static_cast<std::uint16_t>(ms),
+                       static_cast<std::uint16_t>(ls >> 16), static_cast<std::uint16_t>(ls));
+}
+
 std::string System::FileVersionString(std::string_view path) {
   // GetFileVersionInfo answers no block exactly where GetFileVersionInfoSize answers 0, so one read
   // does both.
-  platform::VersionBlock read = platform::readVersionBlock(platform_.files(), path);
+  const platform::VersionBlock read = platform::readVersionBlock(platform_.files(), path);
   FileVersionError = read.error;
-  if (read.block.empty()) return {};
-  const std::string& block = read.block;
-  std::string fixed;
-  if (!platform::verQueryValue(block, "\\", fixed) || fixed.size() < kFileVersionLs + 4) return {};
-  const std::uint32_t ms = dwordAt(fixed, kFileVersionMs);
-  const std::uint32_t ls = dwordAt(fixed, kFileVersionLs);
-  const VersionText v = versionTextOf(static_cast<std::uint16_t>(ms >> 16), static_cast<std::uint16_t>(ms),
-                                      static_cast<std::uint16_t>(ls >> 16), static_cast<std::uint16_t>(ls));
+  VersionText v = fileVersionTextOf(read.block);
+  if (v.text.empty()) return {};
   FileVersionMajor = v.major;
-  return v.text;
+  return std::move(v.text);
 }
 
 }  // namespace corvalis::support

@@ -15,4 +15,8 @@ struct VersionText {
 VersionText versionTextOf(std::uint16_t major, std::uint16_t minor, std::uint16_t build,
                           std::uint16_t revision);
 
+// The file version a version block's fixed part holds, in that notation; an empty text when the block
+// has no fixed part.
+VersionText fileVersionTextOf(const std::string& block);
+
 }  // namespace corvalis::support
