@@ -40,14 +40,9 @@ FatPartition::FatPartition(const fs::path& folder, int megabytes) {
     whyNot_ = "no loop device here (/dev/loop-control cannot be opened)";
     return;
   }
-  {
-    const int fd = ::open(image_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(megabytes) * 1024 * 1024) != 0) {
-      if (fd >= 0) ::close(fd);
-      whyNot_ = "the image file cannot be made";
-      return;
-    }
-    ::close(fd);
+  if (!makeImageFile(image_, megabytes)) {
+    whyNot_ = "the image file cannot be made";
+    return;
   }
   if (runCommand({"mkfs.vfat", "-F", "32", image_.string()}) != 0) {
     whyNot_ = "mkfs.vfat (package dosfstools) is missing or failed";

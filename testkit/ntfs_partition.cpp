@@ -36,6 +36,13 @@ int runCommand(const std::vector<std::string>& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool makeImageFile(const fs::path& image, int megabytes) {
+  const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const bool made = fd >= 0 && ::ftruncate(fd, static_cast<off_t>(megabytes) * 1024 * 1024) == 0;
+  if (fd >= 0 && ::close(fd) != 0) return false;
+  return made;
+}
+
 NtfsPartition::NtfsPartition(const fs::path& folder, int megabytes, bool readOnly) {
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -46,14 +53,9 @@ NtfsPartition::NtfsPartition(const fs::path& folder, int megabytes, bool readOnl
     whyNot_ = "FUSE is not available here (/dev/fuse cannot be opened), so no NTFS partition can be mounted";
     return;
   }
-  {
-    const int fd = ::open(image_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(megabytes) * 1024 * 1024) != 0) {
-      if (fd >= 0) ::close(fd);
-      whyNot_ = "the image file cannot be made";
-      return;
-    }
-    ::close(fd);
+  if (!makeImageFile(image_, megabytes)) {
+    whyNot_ = "the image file cannot be made";
+    return;
   }
   if (runCommand({"mkntfs", "-F", "-q", "-f", image_.string()}) != 0) {
     whyNot_ = "mkntfs (package ntfs-3g) is missing or failed";

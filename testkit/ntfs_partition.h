@@ -35,6 +35,9 @@ class NtfsPartition {
 // Runs a command (no shell); its exit code, -1 when it could not run.
 int runCommand(const std::vector<std::string>& args);
 
+// Makes `image` an empty (sparse) file of `megabytes` for a file system; false when it cannot.
+bool makeImageFile(const std::filesystem::path& image, int megabytes);
+
 // Lays out a small Windows 2000 installation on a partition's root: WINNT with system32\config
 // holding the SOFTWARE and SYSTEM hives (version 5.0.2195, Service Pack 4), DEFAULT (short dates
 // "M/d/yy"), SAM (the account Administrator) and SECURITY (the Policy key), and the profiles of

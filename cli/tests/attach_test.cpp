@@ -22,6 +22,15 @@ namespace {
 namespace fs = std::filesystem;
 using testkit::runProgram;
 
+// A test's folder, removed with everything in it when the test ends.
+struct RemovedAtEnd {
+  fs::path folder;
+  ~RemovedAtEnd() {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+};
+
 std::string readText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -279,6 +288,8 @@ TEST_F(AttachedMachine, ChecksAndRestoresTheInstallationsFiles) {
 TEST(AttachedFatMachine, AttributesAndShortNamesAreFatOwn) {
   const fs::path dir = fs::temp_directory_path() / ("attach-fat-test-" + std::to_string(::getpid()));
   fs::remove_all(dir);
+  // Made before the partition, so that it goes after the unmount, whether the test runs or skips.
+  const RemovedAtEnd removed{dir};
   testkit::FatPartition partition(dir / "disk", 40);
   if (!partition.mounted()) GTEST_SKIP() << "no FAT partition: " << partition.whyNot();
   testkit::layOutWindows2000(partition.root(), {"Alice"});
@@ -319,7 +330,6 @@ TEST(AttachedFatMachine, AttributesAndShortNamesAreFatOwn) {
   fs::create_directories(partition.root() / "Program Files/Common Files");
   const auto shortPath = run({"file", "shortpath", "C:\\Program Files\\Common Files"});
   EXPECT_EQ(shortPath.out, "C:\\PROGRA~1\\COMMON~1\n") << shortPath.err;
-  fs::remove_all(dir / "machine");
 }
 
 }  // namespace
