@@ -9,6 +9,16 @@
 
 namespace corvalis::platform {
 
+HostDescriptor::~HostDescriptor() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool HostDescriptor::close() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd >= 0 && ::close(fd) == 0;
+}
+
 HostRead readHostFile(const std::filesystem::path& file, std::string& text, std::string& error) {
   text.clear();
   const auto fail = [&](const std::string& why) {

@@ -16,16 +16,6 @@ std::string reason(const char* what) { return std::string(what) + ": " + std::st
 
 }  // namespace
 
-HostDescriptor::~HostDescriptor() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-bool HostDescriptor::close() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd >= 0 && ::close(fd) == 0;
-}
-
 bool readHostFile(const std::filesystem::path& path, std::string& data, std::string& error) {
   HostDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st {};

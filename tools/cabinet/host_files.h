@@ -7,22 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host_file.h"
+
 namespace corvalis::cabinet {
 
-// A host file descriptor closed when it goes.
-class HostDescriptor {
- public:
-  explicit HostDescriptor(int fd) : fd_(fd) {}
-  ~HostDescriptor();
-  HostDescriptor(const HostDescriptor&) = delete;
-  HostDescriptor& operator=(const HostDescriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now; false when the host reports a failure (a write it could not finish after all).
-  [[nodiscard]] bool close();
-
- private:
-  int fd_;
-};
+using platform::HostDescriptor;
 
 [[nodiscard]] bool readHostFile(const std::filesystem::path& path, std::string& data, std::string& error);
 [[nodiscard]] bool writeHostFile(const std::filesystem::path& path, std::string_view data,

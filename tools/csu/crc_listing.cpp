@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "codepage/codepage.h"
+#include "platform/host_file.h"
 #include "tools/csu/crc24.h"
 
 namespace corvalis::csu {
@@ -34,18 +35,6 @@ std::string crcLine(const std::string& folder, const std::string& shortName, std
   line += kEol;
   return line;
 }
-
-// A host folder open for openat; fd < 0 when there is none or it cannot be opened.
-struct FolderDescriptor {
-  explicit FolderDescriptor(const std::filesystem::path& folder)
-      : fd(folder.empty() ? -1 : ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
-  ~FolderDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  FolderDescriptor(const FolderDescriptor&) = delete;
-  FolderDescriptor& operator=(const FolderDescriptor&) = delete;
-  int fd;
-};
 
 }  // namespace
 
@@ -99,13 +88,15 @@ CrcListing listCrcs(const platform::FileSystem& files, const std::vector<std::st
     // The files found sit in one folder: it is resolved and opened once, and each file opened by its
     // name there rather than walked from the drive's root again (a run checks thousands of files).
     const std::filesystem::path folderHost = files.resolve(folder + "\\").host;
-    const FolderDescriptor hostFolder(folderHost);
+    const platform::HostDescriptor hostFolder(
+        folderHost.empty() ? -1 : ::open(folderHost.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     bool anyFile = false;
     for (const platform::FindData& entry : found) {
       if (entry.attributes & platform::kAttrDirectory) continue;
       anyFile = true;
       const std::string windowsPath = folder + "\\" + entry.name;
-      auto crc = hostFolder.fd < 0 ? std::nullopt : fileCrc(codepage::ansiToUtf8(entry.name), hostFolder.fd);
+      auto crc =
+          hostFolder.get() < 0 ? std::nullopt : fileCrc(codepage::ansiToUtf8(entry.name), hostFolder.get());
       // A name that does not convert back to its host spelling is found the long way.
       if (!crc) {
         const std::filesystem::path host = files.hostPathForReading(windowsPath);
