@@ -282,10 +282,17 @@ TEST_F(CorvalisCommand, ReadsTheVersionsOfManyFilesInOneCall) {
     ASSERT_TRUE(pe::writeImage(spec, system32 / ("lib" + std::to_string(i) + (i % 3 ? ".dll" : ".ocx"))));
   }
   std::ofstream(system32 / "plain.dll") << "no version";
+  // A host name that is no UTF-8 (a Latin-1 byte) does not convert back from its Windows name: that
+  // file is read the long way, through the folder's listing.
+  pe::ImageSpec latin;
+  latin.dll = true;
+  latin.version = pe::makeVersionInfo({5, 0, 2195, 77}, pe::kFileTypeDll, "Maker", "Library", "lib.dll");
+  ASSERT_TRUE(pe::writeImage(latin, system32 / "caf\xE9.dll"));
   const auto v =
       run({"file", "version", "C:\\WINNT\\system32\\*.dll;*.ocx", "C:\\WINNT\\system32\\lib1.dll"});
   ASSERT_EQ(v.exitCode, 0) << v.err;
-  EXPECT_EQ(lineCount(v.out), 32u) << v.out;
+  EXPECT_EQ(lineCount(v.out), 33u) << v.out;
+  EXPECT_NE(v.out.find("\t5.00.2195.77\n"), std::string::npos) << v.out;
   EXPECT_NE(v.out.find("C:\\WINNT\\system32\\lib0.ocx\t5.00.2195.0\n"), std::string::npos) << v.out;
   EXPECT_NE(v.out.find("C:\\WINNT\\system32\\lib29.dll\t5.00.2195.29\n"), std::string::npos) << v.out;
   EXPECT_NE(v.out.find("C:\\WINNT\\system32\\plain.dll\t\n"), std::string::npos) << v.out;

@@ -284,6 +284,28 @@ INSTANTIATE_TEST_SUITE_P(
                           }}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A cabinet of several MB expanded into a folder: a writable copy there is replaced whole, a read-only
+// one is refused and left as it was.
+TEST_F(CabinetTools, ExpandOfSeveralMegabytesReplacesAWritableCopyAndLeavesAReadOnlyOne) {
+  testing::TempFolder scratch;
+  const std::string big = incompressibleDll(3 << 20);
+  std::string error;
+  ASSERT_TRUE(writeSingleFileCabinet(scratch.write("big.dll", big), scratch / "big.cab", error)) << error;
+  machine_.writeFile("C:\\I386\\BIG.DL_", testing::readAll(scratch / "big.cab"));
+  for (const char* folder : {"C:\\Writable", "C:\\Locked"}) {
+    ASSERT_EQ(files().createDirectory(folder), platform::kErrorSuccess);
+    machine_.writeFile(std::string(folder) + "\\big.dll", "old copy");
+  }
+  ASSERT_EQ(files().setAttributes("C:\\Locked\\big.dll", platform::kAttrReadOnly), platform::kErrorSuccess);
+  EXPECT_EQ(machine_.run("Expand.exe C:\\I386\\BIG.DL_ C:\\Writable"), 0u);
+  EXPECT_TRUE(machine_.read("C:\\Writable\\big.dll") == big);
+  const Captured refused = runCaptured("expand", "Expand.exe C:\\I386\\BIG.DL_ C:\\Locked");
+  EXPECT_NE(refused.exitCode, 0);
+  EXPECT_NE(refused.err.find("is read-only"), std::string::npos) << refused.err;
+  EXPECT_EQ(machine_.read("C:\\Locked\\big.dll"), "old copy");
+  EXPECT_EQ(files().find("C:\\Locked\\*.*").size(), 3u);  // ".", ".." and the old copy: no leftover
+}
+
 TEST_F(CabinetTools, HostileNamesStayInTheTargetFolder) {
   machine_.writeFile("C:\\x.cab", testing::handmadeCabinet({{"..\\evil", "1"},
                                                             {"..\\..\\..\\..\\..\\..\\evil", "2"},

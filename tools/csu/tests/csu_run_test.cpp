@@ -2,6 +2,8 @@
 // through Run.bat from the program folder.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "testkit/run_program.h"
 #include "tools/csu/crc24.h"
 #include "tools/csu/crc_listing.h"
@@ -94,6 +96,17 @@ TEST_F(CsuRun, AMissingFileGivesAnEmptyOutputAndAFailure) {
   // Among found files a missing one costs only its own line.
   EXPECT_EQ(machine_.run("Csu.exe " + std::string(sys) + "\\Missing.dll " + sys + "\\x.ini > " + out), 1u);
   EXPECT_EQ(crlfLines(machine_.read(out)).size(), 2u);
+}
+
+// Each file is opened by its name in the folder; one whose host name is no UTF-8 (a Latin-1 byte, as a
+// partition mounted with another character set shows it) does not convert back and is found the long
+// way, still with its line.
+TEST_F(CsuRun, AHostNameThatDoesNotConvertBackIsStillRead) {
+  std::ofstream(machine_.machine().host(sys) / "caf\xE9.dll", std::ios::binary) << "latin";
+  const auto run = testkit::runProgram("csu", {std::string(sys) + "\\caf*.dll"},
+                                       {{"CORVALIS_MACHINE", machine_.machine().folder().string()}});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("   " + crcOf("latin") + "\r\n"), std::string::npos) << run.out;
 }
 
 TEST_F(CsuRun, AListThatCannotBePrintedIsAFailure) {
